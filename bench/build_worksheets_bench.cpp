@@ -1,0 +1,48 @@
+// One whole build against the uniform draws that feed it, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+
+#include "worksheet/random_draws.h"
+#include "worksheet/worksheet_layout.h"
+
+namespace {
+
+// Average draws a build takes: 1,360 generator calls, more as the factor loop repeats.
+std::int64_t DrawsPerBuild() {
+  constexpr int kBuilds = 200;
+  std::mt19937 engine(1);
+  std::int64_t taken = 0;
+  const tessorin::ScopedUniformSource counter([&] {
+    ++taken;
+    return static_cast<float>(engine() >> 8) * 0x1p-24F;
+  });
+  for (int i = 0; i < kBuilds; ++i) {
+    benchmark::DoNotOptimize(tessorin::BuildWorksheets(u"", u""));
+  }
+  return taken / kBuilds;
+}
+
+void BM_BuildWorksheets(benchmark::State& state) {
+  tessorin::SeedRandom(1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessorin::BuildWorksheets(u"四(2)班", u"学生甲"));
+  }
+}
+BENCHMARK(BM_BuildWorksheets)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawsOfOneBuild(benchmark::State& state) {
+  const std::int64_t draws = state.range(0);
+  tessorin::SeedRandom(1);
+  for (auto _ : state) {
+    for (std::int64_t i = 0; i < draws; ++i) {
+      benchmark::DoNotOptimize(tessorin::NextUniform());
+    }
+  }
+  state.counters["draws"] = static_cast<double>(draws);
+}
+BENCHMARK(BM_DrawsOfOneBuild)->Arg(DrawsPerBuild())->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "sheets_options.h"
+
+#include <QCommandLineParser>
+#include <limits>
+
+namespace tessorin::cli {
+namespace {
+
+constexpr std::uint64_t kMaxCount = 100000;
+
+// Digits only: no sign, no spaces, no hex, so "+5", " 5" and "0x5" are refused.
+std::optional<std::uint64_t> WholeNumber(const QString& text, std::uint64_t min,
+                                         std::uint64_t max) {
+  if (text.isEmpty() || text.size() > 20) {
+    return std::nullopt;
+  }
+  for (const QChar c : text) {
+    if (c < u'0' || c > u'9') {
+      return std::nullopt;
+    }
+  }
+  bool ok = false;
+  const std::uint64_t value = text.toULongLong(&ok);
+  if (!ok || value < min || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+QString RangeError(const QString& option, const QString& value, std::uint64_t min,
+                   std::uint64_t max) {
+  return QStringLiteral("--%1: '%2' is not a whole number from %3 to %4")
+      .arg(option, value)
+      .arg(min)
+      .arg(max);
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Writes 40 pages of multiplication and division practice, or their answer key, "
+      "as UTF-8 text with CR LF line breaks."));
+  const QCommandLineOption helpOption = parser.addHelpOption();
+  const QCommandLineOption versionOption = parser.addVersionOption();
+  const QCommandLineOption classOption(QStringLiteral("class"),
+                                       QStringLiteral("Class in the page header (default 班级)."),
+                                       QStringLiteral("TEXT"));
+  const QCommandLineOption nameOption(QStringLiteral("name"),
+                                      QStringLiteral("Pupil's name (default 姓名)."),
+                                      QStringLiteral("TEXT"));
+  const QCommandLineOption seedOption(
+      QStringLiteral("seed"),
+      QStringLiteral("Seed, 0 to 4294967295: the same seed gives the same sheets. "
+                     "Without it the clock seeds and the seed is printed on standard error."),
+      QStringLiteral("N"));
+  const QCommandLineOption countOption(
+      QStringLiteral("count"),
+      QStringLiteral("Sets to write one after another, 1 to 100000, as that many presses."),
+      QStringLiteral("K"), QStringLiteral("1"));
+  const QCommandLineOption answersOption(QStringLiteral("answers"),
+                                         QStringLiteral("Write the answer keys instead."));
+  parser.addOptions({classOption, nameOption, seedOption, countOption, answersOption});
+
+  ParsedCommandLine parsed;
+  if (!parser.parse(arguments)) {
+    parsed.action = ParsedCommandLine::Action::Reject;
+    parsed.text = parser.errorText();
+    return parsed;
+  }
+  if (parser.isSet(helpOption)) {
+    parsed.action = ParsedCommandLine::Action::ShowHelp;
+    parsed.text = parser.helpText();
+    return parsed;
+  }
+  if (parser.isSet(versionOption)) {
+    parsed.action = ParsedCommandLine::Action::ShowVersion;
+    parsed.text = QStringLiteral("tessorin-sheets 1.00");
+    return parsed;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    parsed.action = ParsedCommandLine::Action::Reject;
+    parsed.text = QStringLiteral("unexpected argument '%1'; class and name go after --class "
+                                 "and --name")
+                      .arg(parser.positionalArguments().constFirst());
+    return parsed;
+  }
+
+  SheetsOptions& options = parsed.options;
+  if (parser.isSet(classOption)) {
+    options.classText = parser.value(classOption);
+  }
+  if (parser.isSet(nameOption)) {
+    options.nameText = parser.value(nameOption);
+  }
+  options.answers = parser.isSet(answersOption);
+  if (parser.isSet(seedOption)) {
+    constexpr auto kMaxSeed = std::numeric_limits<std::uint32_t>::max();
+    const auto seed = WholeNumber(parser.value(seedOption), 0, kMaxSeed);
+    if (!seed) {
+      parsed.action = ParsedCommandLine::Action::Reject;
+      parsed.text = RangeError(QStringLiteral("seed"), parser.value(seedOption), 0, kMaxSeed);
+      return parsed;
+    }
+    options.seed = static_cast<std::uint32_t>(*seed);
+  }
+  const auto count = WholeNumber(parser.value(countOption), 1, kMaxCount);
+  if (!count) {
+    parsed.action = ParsedCommandLine::Action::Reject;
+    parsed.text = RangeError(QStringLiteral("count"), parser.value(countOption), 1, kMaxCount);
+    return parsed;
+  }
+  options.count = static_cast<std::uint32_t>(*count);
+  return parsed;
+}
+
+}  // namespace tessorin::cli

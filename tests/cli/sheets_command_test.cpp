@@ -1,0 +1,155 @@
+// Runs the real tessorin-sheets binary as a process and compares with the core it links.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+#include "worksheet/random_draws.h"
+#include "worksheet/worksheet_layout.h"
+
+namespace {
+
+struct ProcessResult {
+  int exitCode = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+ProcessResult RunProcess(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  EXPECT_TRUE(process.waitForFinished(60000)) << "did not finish";
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "crashed";
+  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+ProcessResult Sheets(const QStringList& arguments) {
+  return RunProcess(QStringLiteral(TESSORIN_SHEETS_PATH), arguments);
+}
+
+// A bash line with the binary as $0, for raw bytes and redirections QProcess cannot express.
+ProcessResult SheetsInShell(const QString& script) {
+  return RunProcess(QStringLiteral("/bin/bash"),
+                    {QStringLiteral("-c"), script, QStringLiteral(TESSORIN_SHEETS_PATH)});
+}
+
+QByteArray Utf8(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+}
+
+// What the core builds for `seed`, `count` presses in a row, as the command should write it.
+QByteArray Expected(std::uint32_t seed, const std::u16string& classText,
+                    const std::u16string& nameText, int count, bool answers) {
+  tessorin::SeedRandom(seed);
+  QByteArray all;
+  for (int i = 0; i < count; ++i) {
+    const auto sheets = tessorin::BuildWorksheets(classText, nameText);
+    all += Utf8(answers ? sheets.answersText : sheets.problemsText);
+  }
+  return all;
+}
+
+TEST(SheetsCommand, WritesTheSheetsOfTheSeedAsUtf8) {
+  const ProcessResult run = Sheets({"--seed", "12345", "--class", "四(2)班", "--name", " 学生甲 "});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+  EXPECT_EQ(run.out, Expected(12345, u"四(2)班", u" 学生甲 ", 1, false));
+  EXPECT_FALSE(run.out.startsWith("\xEF\xBB\xBF"));
+  const QString text = QString::fromUtf8(run.out);
+  EXPECT_EQ(text.size(), 23951);
+  EXPECT_EQ(text.count(QStringLiteral("\r\n")), 640);
+}
+
+TEST(SheetsCommand, AnswersMatchTheProblemsOfTheSameSeedAndCountContinues) {
+  const ProcessResult problems = Sheets({"--seed", "7", "--count", "3"});
+  const ProcessResult answers = Sheets({"--seed", "7", "--count", "3", "--answers"});
+  EXPECT_EQ(problems.out, Expected(7, u"班级", u"姓名", 3, false));
+  EXPECT_EQ(answers.out, Expected(7, u"班级", u"姓名", 3, true));
+  const QString key = QString::fromUtf8(answers.out);
+  EXPECT_EQ(key.size(), 3 * 12871);
+  EXPECT_EQ(key.count(QStringLiteral("\r\n")), 3 * 400);
+}
+
+TEST(SheetsCommand, WithoutASeedReportsTheClockSeedSoTheSetCanBeMadeAgain) {
+  const ProcessResult first = Sheets({});
+  ASSERT_EQ(first.exitCode, 0);
+  ASSERT_TRUE(first.err.startsWith("seed: ")) << first.err.toStdString();
+  const QByteArray seed = first.err.mid(6).trimmed();
+  const ProcessResult again = Sheets({"--seed", QString::fromLatin1(seed)});
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_TRUE(again.err.isEmpty());
+}
+
+TEST(SheetsCommand, HelpAndVersion) {
+  const ProcessResult help = Sheets({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--class", "--name", "--seed", "--count", "--answers"}) {
+    EXPECT_TRUE(help.out.contains(option)) << option;
+  }
+  const ProcessResult version = Sheets({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "tessorin-sheets 1.00\n");
+}
+
+struct BadInput {
+  const char* name;
+  QStringList arguments;
+  const char* mentions;
+
+  friend void PrintTo(const BadInput& row, std::ostream* os) { *os << row.name; }
+};
+
+class SheetsCommandBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(SheetsCommandBadInput, FailsWithOneLineNamingTheOptionAndWritesNothing) {
+  const ProcessResult run = Sheets(GetParam().arguments);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(run.err.contains(GetParam().mentions)) << run.err.toStdString();
+  EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SheetsCommandBadInput,
+    ::testing::Values(BadInput{"UnknownOption", {"--colour"}, "colour"},
+                      BadInput{"MissingValue", {"--seed"}, "seed"},
+                      BadInput{"SeedNotANumber", {"--seed", "abc"}, "--seed: 'abc'"},
+                      BadInput{"SeedNegative", {"--seed", "-1"}, "--seed"},
+                      BadInput{"SeedWithSign", {"--seed", "+5"}, "--seed: '+5'"},
+                      BadInput{"SeedTooLarge", {"--seed", "4294967296"}, "--seed: '4294967296'"},
+                      BadInput{"CountZero", {"--count", "0"}, "--count: '0'"},
+                      BadInput{"CountTooLarge", {"--count", "100001"}, "--count: '100001'"},
+                      BadInput{"CountFraction", {"--count", "2.5"}, "--count: '2.5'"},
+                      BadInput{"StrayArgument", {"四(2)班"}, "unexpected argument"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SheetsCommand, LargestSeedIsAccepted) {
+  const ProcessResult run = Sheets({"--seed", "4294967295", "--answers"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, Expected(4294967295U, u"班级", u"姓名", 1, true));
+}
+
+TEST(SheetsCommand, InvalidUtf8ArgumentsAreReplacedNotRejected) {
+  const ProcessResult run = SheetsInShell(QStringLiteral(R"("$0" --seed 3 --class $'\xff\xfe' --name $'a\xc3')"));
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, Expected(3, u"\uFFFD\uFFFD", u"a\uFFFD", 1, false));
+}
+
+TEST(SheetsCommand, FullDeviceEndsWithOneLineAndAFailureStatus) {
+  const ProcessResult run = SheetsInShell(QStringLiteral(R"("$0" --seed 1 --count 20 > /dev/full)"));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_TRUE(run.err.contains("cannot write to standard output")) << run.err.toStdString();
+  EXPECT_EQ(run.err.count('\n'), 1);
+}
+
+TEST(SheetsCommand, AReaderThatLeavesEarlyEndsItQuietly) {
+  const ProcessResult run = SheetsInShell(
+      QStringLiteral(R"("$0" --seed 1 --count 500 | head -c 100 > /dev/null; echo "${PIPESTATUS[0]}")"));
+  EXPECT_EQ(run.out.trimmed(), "0");
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+}  // namespace

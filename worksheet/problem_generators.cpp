@@ -1,0 +1,111 @@
+#include "problem_generators.h"
+
+#include <algorithm>
+
+#include "decimal_text.h"
+#include "random_draws.h"
+
+namespace tessorin {
+namespace {
+
+constexpr char16_t kTimes = u'\u00D7';
+constexpr char16_t kDivide = u'\u00F7';
+constexpr std::u16string_view kRemainderBlanks = u"(    )\u2026(   )";
+
+// One time in five the less usual variant: factors swapped, or divisor and quotient swapped.
+// No float equals 0.8 once widened, so the comparison never meets equality.
+bool DrawUsualOrder() { return static_cast<double>(NextUniform()) < 0.8; }
+
+std::u16string ProblemText(std::int32_t first, char16_t sign, std::int32_t second) {
+  std::u16string text;
+  text.reserve(20);  // the longest problem, a division with remainder, has 20 code units
+  AppendDecimal(text, first);
+  text += sign;
+  AppendDecimal(text, second);
+  text += u'=';
+  return text;
+}
+
+// A pass with a product of 1000 or more gets through only when its own u lies in this window,
+// so about one accepted pair in six is a large one.
+bool AcceptPass(std::int32_t product, double u) {
+  return product < 1000 || (u >= 0.6 && u <= 0.675);
+}
+
+}  // namespace
+
+std::u16string MakeTensProduct(std::int32_t& product) {
+  const std::int32_t tens = std::min(RandomBetween(2, 10), 9);  // never 100 as an operand
+  const std::int32_t hundreds = RandomBetween(11, 99);
+  const std::int32_t answer = 100 * tens * hundreds;
+  std::u16string text = DrawUsualOrder() ? ProblemText(10 * hundreds, kTimes, 10 * tens)
+                                         : ProblemText(10 * tens, kTimes, 10 * hundreds);
+  product = answer;
+  return text;
+}
+
+std::u16string MakeLongProduct(std::int32_t& product) {
+  std::int32_t multiplier = RandomBetween(11, 40);
+  const std::int32_t multiplicand = RandomBetween(100, 999);
+  // 12, 23 and 34 are too easy next to 11, 22 and 33: lower them to the multiple of 11.
+  if (multiplier % 11 <= 1) {
+    multiplier -= multiplier % 11;
+  }
+  const std::int32_t answer = multiplier * multiplicand;
+  std::u16string text = DrawUsualOrder() ? ProblemText(multiplicand, kTimes, multiplier)
+                                         : ProblemText(multiplier, kTimes, multiplicand);
+  product = answer;
+  return text;
+}
+
+std::u16string MakeShortQuotient(std::int32_t& quotient) {
+  const std::int32_t divisor = RandomBetween(11, 99);  // drawn before the quotient
+  const std::int32_t answer = std::min(RandomBetween(2, 10), 9);
+  std::u16string text = ProblemText(answer * divisor, kDivide, divisor);
+  quotient = answer;
+  return text;
+}
+
+void DrawFactorPair(std::int32_t& first, std::int32_t& second, std::int32_t& product) {
+  while (true) {
+    const std::int32_t a = RandomBetween(15, 99);
+    const std::int32_t b = std::min(RandomBetween(11, 52), 51);
+    const std::int32_t p = a * b;
+    const double u = NextUniform();  // drawn on every pass, needed or not
+    if (AcceptPass(p, u)) {
+      first = a;
+      second = b;
+      product = p;
+      return;
+    }
+  }
+}
+
+std::u16string MakeLongQuotient(std::int32_t& quotient) {
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  std::int32_t p = 0;
+  DrawFactorPair(a, b, p);
+  const bool usual = DrawUsualOrder();
+  const std::int32_t divisor = usual ? b : a;
+  std::u16string text = ProblemText(p, kDivide, divisor);
+  quotient = usual ? a : b;
+  return text;
+}
+
+std::u16string MakeRemainderQuotient(std::int32_t& quotient, std::int32_t& remainder) {
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  std::int32_t p = 0;
+  DrawFactorPair(a, b, p);
+  const bool usual = DrawUsualOrder();
+  const std::int32_t divisor = usual ? b : a;
+  const std::int32_t rest = RandomBetween(1, divisor - 1);  // bounded by the divisor just chosen
+  std::u16string text = ProblemText(p + rest, kDivide, divisor);
+  text += kRemainderBlanks;
+  quotient = usual ? a : b;
+  remainder = rest;
+  return text;
+}
+
+}  // namespace tessorin

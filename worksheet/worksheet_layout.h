@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessorin {
+
+/// The two texts of one build: 40 problem pages and their answer key, cell for cell.
+struct Worksheets {
+  std::u16string problemsText;
+  std::u16string answersText;
+};
+
+/// `text` without its end spaces, filled with spaces or cut to exactly `width` code units
+/// (none for a negative width). A cut never leaves half of a surrogate pair: that unit
+/// becomes a space.
+[[nodiscard]] std::u16string FitCell(std::u16string_view text, std::int16_t width);
+
+/// Builds 40 pages of problems and the matching answers for a class and a pupil's name of any
+/// length and content. Every call continues the random sequence; the lengths never vary.
+[[nodiscard]] Worksheets BuildWorksheets(std::u16string_view classText,
+                                         std::u16string_view nameText);
+
+/// Code units of every problemsText, and of every answersText, whatever the input.
+inline constexpr std::size_t kProblemsTextLength = 23951;
+inline constexpr std::size_t kAnswersTextLength = 12871;
+
+}  // namespace tessorin
