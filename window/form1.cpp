@@ -1,0 +1,106 @@
+#include "form1.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <limits>
+
+#include "worksheet/random_draws.h"
+#include "worksheet/worksheet_layout.h"
+
+namespace {
+
+// Places in pixels at 96 dpi (15 twips each); Qt's high-DPI scaling covers other screens.
+constexpr QSize kClientSize(858, 658);
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+  auto* control = new Control(text, parent);
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(place);
+  return control;
+}
+
+// The columns line up only where every character takes the same width: Latin one cell, CJK two.
+QFont SheetFont() {
+  const QString family = QStringLiteral("Noto Sans Mono CJK SC");
+  if (QFontDatabase::families().contains(family)) {
+    return QFont(family, 9);
+  }
+  QFont fallback = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fallback.setPointSize(9);
+  return fallback;
+}
+
+QPlainTextEdit* SheetBox(QWidget* parent, const char* name, const QString& word,
+                         const QRect& place) {
+  auto* box = Place<QPlainTextEdit>(parent, name, word + QStringLiteral("\r\n"), place);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setTabChangesFocus(true);  // Tab moves on, as in every other box of the window
+  box->setFont(SheetFont());
+  return box;
+}
+
+QLineEdit* LineBox(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+  auto* box = Place<QLineEdit>(parent, name, text, place);
+  box->setMaxLength(std::numeric_limits<int>::max());  // Qt would stop at 32,767
+  return box;
+}
+
+QString ToQString(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent),
+      Label1(Place<QLabel>(this, "Label1", QStringLiteral("班级"), {48, 32, 49, 25})),
+      Text3(LineBox(this, "Text3", QStringLiteral("班级"), {128, 16, 89, 33})),
+      Label2(Place<QLabel>(this, "Label2", QStringLiteral("姓名"), {312, 32, 49, 17})),
+      Text4(LineBox(this, "Text4", QStringLiteral("姓名"), {392, 16, 113, 33})),
+      Command1(Place<QPushButton>(this, "Command1", QStringLiteral("出题"), {664, 16, 137, 41})),
+      Text1(SheetBox(this, "Text1", QStringLiteral("题目"), {8, 64, 545, 585})),
+      Text2(SheetBox(this, "Text2", QStringLiteral("答案"), {560, 64, 289, 585})) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Tessorin"));
+  setWindowIcon(QIcon(QStringLiteral(":/tessorin.ico")));
+  // The client area is centred; the frame, unknown until shown, grows around it.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  setGeometry(screen != nullptr ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                      kClientSize, screen->availableGeometry())
+                                : QRect(QPoint(4, 27), kClientSize));
+
+  // A push button outside a dialog ignores Enter unless it is auto-default.
+  Command1->setAutoDefault(true);
+  QWidget::setTabOrder(Command1, Text1);
+  QWidget::setTabOrder(Text1, Text2);
+  QWidget::setTabOrder(Text2, Text3);
+  QWidget::setTabOrder(Text3, Text4);
+  QWidget::setTabOrder(Text4, Command1);
+  Command1->setFocus();
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1Click);
+
+  Load();
+}
+
+void Form1::Load() { tessorin::SeedRandom(); }
+
+void Form1::Command1Click() {
+  const QString classText = Text3->text();
+  const QString nameText = Text4->text();
+  const tessorin::Worksheets sheets = tessorin::BuildWorksheets(View(classText), View(nameText));
+  Text1->setPlainText(ToQString(sheets.problemsText));
+  Text2->setPlainText(ToQString(sheets.answersText));
+}

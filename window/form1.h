@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+/// The one window: class and name boxes, the button, and the problems and answers boxes.
+/// A press of Command1 fills Text1 and Text2 with a new set of sheets.
+class Form1 : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit Form1(QWidget* parent = nullptr);
+
+private slots:
+  void Command1Click();
+
+private:
+  void Load();
+
+  QLabel* Label1;
+  QLineEdit* Text3;
+  QLabel* Label2;
+  QLineEdit* Text4;
+  QPushButton* Command1;
+  QPlainTextEdit* Text1;
+  QPlainTextEdit* Text2;
+};
