@@ -1,21 +1,21 @@
 #include "decimal_text.h"
 
-#include <array>
-#include <charconv>
-
 namespace tessorin {
 
-void AppendDecimal(std::u16string& out, std::int32_t number) {
-  std::array<char, 12> digits{};
-  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-  static_cast<void>(error);  // twelve chars hold any 32-bit number
-  out.append(digits.data(), end);
-}
-
-std::u16string DecimalText(std::int32_t number) {
-  std::u16string text;
-  AppendDecimal(text, number);
-  return text;
+// Straight into UTF-16: std::to_chars writes only char, and widening its output afterwards
+// cost as much as all of a build's random draws.
+char16_t* WriteDecimal(char16_t* out, std::int32_t number) noexcept {
+  const auto value = static_cast<std::uint32_t>(number);
+  std::uint32_t length = 1;
+  for (std::uint32_t rest = value; rest >= 10; rest /= 10) {
+    ++length;
+  }
+  char16_t* const end = out + length;
+  std::uint32_t rest = value;
+  for (char16_t* digit = end; digit != out; rest /= 10) {
+    *--digit = static_cast<char16_t>(u'0' + rest % 10);
+  }
+  return end;
 }
 
 }  // namespace tessorin

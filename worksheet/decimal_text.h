@@ -1,14 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace tessorin {
 
-/// Appends the plain decimal digits of a non-negative number: no sign, grouping or padding.
-void AppendDecimal(std::u16string& out, std::int32_t number);
-
-/// The plain decimal digits of a non-negative number.
-[[nodiscard]] std::u16string DecimalText(std::int32_t number);
+/// Writes the plain decimal digits of a non-negative number at `out` (at most ten units: no
+/// sign, grouping or padding) and returns the end of what it wrote.
+char16_t* WriteDecimal(char16_t* out, std::int32_t number) noexcept;
 
 }  // namespace tessorin

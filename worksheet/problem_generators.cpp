@@ -1,6 +1,8 @@
 #include "problem_generators.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "decimal_text.h"
 #include "random_draws.h"
@@ -10,20 +12,21 @@ namespace {
 
 constexpr char16_t kTimes = u'\u00D7';
 constexpr char16_t kDivide = u'\u00F7';
-constexpr std::u16string_view kRemainderBlanks = u"(    )\u2026(   )";
+constexpr std::u16string_view kRemainderTail = u"=(    )\u2026(   )";
 
 // One time in five the less usual variant: factors swapped, or divisor and quotient swapped.
 // No float equals 0.8 once widened, so the comparison never meets equality.
 bool DrawUsualOrder() { return static_cast<double>(NextUniform()) < 0.8; }
 
-std::u16string ProblemText(std::int32_t first, char16_t sign, std::int32_t second) {
-  std::u16string text;
-  text.reserve(20);  // the longest problem, a division with remainder, has 20 code units
-  AppendDecimal(text, first);
-  text += sign;
-  AppendDecimal(text, second);
-  text += u'=';
-  return text;
+// The first number, the sign, the second number and the tail, joined without spaces.
+std::u16string ProblemText(std::int32_t first, char16_t sign, std::int32_t second,
+                           std::u16string_view tail = u"=") {
+  std::array<char16_t, 40> units{};  // two numbers of at most ten digits, a sign and the tail
+  char16_t* end = WriteDecimal(units.data(), first);
+  *end++ = sign;
+  end = WriteDecimal(end, second);
+  end = std::copy(tail.begin(), tail.end(), end);
+  return {units.data(), end};
 }
 
 // A pass with a product of 1000 or more gets through only when its own u lies in this window,
@@ -101,8 +104,7 @@ std::u16string MakeRemainderQuotient(std::int32_t& quotient, std::int32_t& remai
   const bool usual = DrawUsualOrder();
   const std::int32_t divisor = usual ? b : a;
   const std::int32_t rest = RandomBetween(1, divisor - 1);  // bounded by the divisor just chosen
-  std::u16string text = ProblemText(p + rest, kDivide, divisor);
-  text += kRemainderBlanks;
+  std::u16string text = ProblemText(p + rest, kDivide, divisor, kRemainderTail);
   quotient = usual ? a : b;
   remainder = rest;
   return text;

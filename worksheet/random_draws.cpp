@@ -49,7 +49,8 @@ std::int32_t RandomBetween(std::int32_t lo, std::int32_t hi) {
   // as the exact value; single precision would not.
   const double x = static_cast<double>(r) * span + lo;
   // Halves go to the even neighbour, so 2.5 gives 2 and 3.5 gives 4 (std::round would not).
-  return static_cast<std::int32_t>(std::nearbyint(x));
+  // std::lrint rounds as std::nearbyint does in the default mode, in one instruction.
+  return static_cast<std::int32_t>(std::lrint(x));
 }
 
 ScopedUniformSource::ScopedUniformSource(std::function<float()> source)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "decimal_text.h"
 #include "problem_generators.h"
+#include "row_text.h"
 
 namespace tessorin {
 namespace {
@@ -23,7 +23,7 @@ constexpr std::u16string_view kDateAndTimeBlanks = u"   ____月____日  ____分_
 constexpr std::u16string_view kProblemsPageLabel = u"      Page";
 constexpr std::u16string_view kAnswersLabel = u"答案  ";
 constexpr std::u16string_view kAnswersPageLabel = u"  Page";
-constexpr char16_t kEllipsis = u'\u2026';
+constexpr std::u16string_view kEllipsis = u"\u2026";
 constexpr std::u16string_view kRemainderAnswerEnd = u"    ";
 
 bool IsSpace(char16_t unit) { return unit == u' '; }
@@ -31,48 +31,10 @@ bool IsSpace(char16_t unit) { return unit == u' '; }
 // Input methods for Chinese type the ideographic space U+3000, and a pasted name can carry tabs.
 bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\u3000'; }
 
-template <typename Predicate>
-std::u16string_view TrimEnds(std::u16string_view text, Predicate isTrimmed) {
-  while (!text.empty() && isTrimmed(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && isTrimmed(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void AppendCell(std::u16string& out, std::u16string_view text, std::int16_t width) {
-  const auto cell = static_cast<std::size_t>(std::max<std::int16_t>(width, 0));
-  text = TrimEnds(text, IsSpace);
-  if (text.size() <= cell) {
-    out += text;
-    out.append(cell - text.size(), u' ');
-    return;
-  }
-  const std::u16string_view kept = text.substr(0, cell);
-  // A high surrogate whose low half is cut off would leave ill-formed text: keep the width with
-  // a space instead.
-  if (!kept.empty() && IsHighSurrogate(kept.back()) && IsLowSurrogate(text[cell])) {
-    out += kept.substr(0, cell - 1);
-    out += u' ';
-  } else {
-    out += kept;
-  }
-}
-
-void AppendNumberCell(std::u16string& out, std::int32_t number, std::int16_t width) {
-  AppendCell(out, DecimalText(number), width);  // five digits at most: no allocation
-}
-
-// Appends one problem in its cell and, at once, its answer in the matching cell.
+// Sets each problem into its cell and, at once, its answer into the matching cell.
 class PagePair {
 public:
-  PagePair(std::u16string& problems, std::u16string& answers)
-      : problems_(problems), answers_(answers) {}
+  explicit PagePair(Worksheets& sheets) : sheets_(sheets) {}
 
   void TensProduct() { OneNumber(MakeTensProduct, kProblemCell); }
   void LongProduct() { OneNumber(MakeLongProduct, kProblemCell); }
@@ -82,16 +44,31 @@ public:
   void RemainderQuotient(std::int16_t cell) {
     std::int32_t quotient = 0;
     std::int32_t remainder = 0;
-    AppendCell(problems_, MakeRemainderQuotient(quotient, remainder), cell);
-    AppendNumberCell(answers_, quotient, kRemainderAnswerCell);
-    answers_ += kEllipsis;
-    AppendNumberCell(answers_, remainder, kRemainderAnswerCell);
-    answers_ += kRemainderAnswerEnd;
+    problems_.Cell(MakeRemainderQuotient(quotient, remainder), cell);
+    answers_.NumberCell(quotient, kRemainderAnswerCell);
+    answers_.Literal(kEllipsis);
+    answers_.NumberCell(remainder, kRemainderAnswerCell);
+    answers_.Literal(kRemainderAnswerEnd);
+  }
+
+  void Headers(std::u16string_view pageHeader, std::int16_t number) {
+    problems_.Literal(pageHeader);
+    problems_.Literal(kProblemsPageLabel);
+    problems_.Number(number);
+    answers_.Literal(kAnswersLabel);
+    answers_.Literal(kAnswersPageLabel);
+    answers_.Number(number);
   }
 
   void EndRow() {
-    problems_ += kLineBreak;
-    answers_ += kLineBreak;
+    problems_.Literal(kLineBreak);
+    answers_.Literal(kLineBreak);
+    EndRowWithoutBreak();
+  }
+
+  void EndRowWithoutBreak() {
+    problems_.MoveTo(sheets_.problemsText);
+    answers_.MoveTo(sheets_.answersText);
   }
 
 private:
@@ -99,12 +76,13 @@ private:
 
   void OneNumber(OneNumberGenerator generate, std::int16_t cell) {
     std::int32_t answer = 0;
-    AppendCell(problems_, generate(answer), cell);
-    AppendNumberCell(answers_, answer, kAnswerCell);
+    problems_.Cell(generate(answer), cell);
+    answers_.NumberCell(answer, kAnswerCell);
   }
 
-  std::u16string& problems_;
-  std::u16string& answers_;
+  Worksheets& sheets_;
+  RowText problems_;
+  RowText answers_;
 };
 
 template <typename Problem>
@@ -134,25 +112,30 @@ void AppendProblemRows(PagePair& page) {
   page.LongProduct();
   page.ShortQuotient();
   page.LongQuotient();
-  page.RemainderQuotient(kLastRemainderCell);  // the last row has no line break of its own
+  page.RemainderQuotient(kLastRemainderCell);
+  page.EndRowWithoutBreak();  // the next page's opening line breaks end this row
 }
 
 std::u16string PageHeader(std::u16string_view classText, std::u16string_view nameText) {
-  std::u16string header;
-  header += kClassLabel;
-  AppendCell(header, TrimEnds(classText, IsBlank), kPersonCell);
-  header += kNameLabel;
-  AppendCell(header, TrimEnds(nameText, IsBlank), kPersonCell);
-  header += kDateAndTimeBlanks;
-  return header;
+  RowText header;
+  header.Literal(kClassLabel);
+  header.Cell(TrimEnds(classText, IsBlank), kPersonCell);
+  header.Literal(kNameLabel);
+  header.Cell(TrimEnds(nameText, IsBlank), kPersonCell);
+  header.Literal(kDateAndTimeBlanks);
+  std::u16string text;
+  header.MoveTo(text);
+  return text;
 }
 
 }  // namespace
 
 std::u16string FitCell(std::u16string_view text, std::int16_t width) {
-  std::u16string cell;
-  AppendCell(cell, text, width);
-  return cell;
+  const auto cell = static_cast<std::size_t>(std::max<std::int16_t>(width, 0));
+  const std::u16string_view trimmed = TrimEnds(text, IsSpace);
+  std::u16string fitted(trimmed.substr(0, KeptUnits(trimmed, cell)));
+  fitted.resize(cell, u' ');
+  return fitted;
 }
 
 Worksheets BuildWorksheets(std::u16string_view classText, std::u16string_view nameText) {
@@ -160,16 +143,11 @@ Worksheets BuildWorksheets(std::u16string_view classText, std::u16string_view na
   Worksheets sheets;
   sheets.problemsText.reserve(kProblemsTextLength);
   sheets.answersText.reserve(kAnswersTextLength);
-  PagePair page(sheets.problemsText, sheets.answersText);
+  PagePair page(sheets);
   for (std::int16_t number = 1; number <= kPages; ++number) {
     page.EndRow();
     page.EndRow();
-    sheets.problemsText += header;
-    sheets.problemsText += kProblemsPageLabel;
-    AppendDecimal(sheets.problemsText, number);
-    sheets.answersText += kAnswersLabel;
-    sheets.answersText += kAnswersPageLabel;
-    AppendDecimal(sheets.answersText, number);
+    page.Headers(header, number);
     page.EndRow();
     AppendProblemRows(page);
     for (int i = 0; i < 6; ++i) {
