@@ -77,9 +77,8 @@ void BM_StartupToFirstShow(benchmark::State& state) {
       state.SkipWithError("the start-up probe did not report");
       return;
     }
-    const auto started = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             start.time_since_epoch())
-                             .count();
+    const auto started =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
     state.SetIterationTime(static_cast<double>(shownAt - started) * 1e-9);
   }
 }

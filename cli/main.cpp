@@ -46,8 +46,9 @@ int WriteSheets(const tessorin::cli::SheetsOptions& options) {
   if (out.Finish() || out.ReaderLeft()) {
     return 0;
   }
-  PrintLine(stderr, QStringLiteral("tessorin-sheets: cannot write to standard output: %1")
-                        .arg(out.ErrorText()));
+  PrintLine(
+      stderr,
+      QStringLiteral("tessorin-sheets: cannot write to standard output: %1").arg(out.ErrorText()));
   return kWriteError;
 }
 

@@ -81,8 +81,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (!parser.positionalArguments().isEmpty()) {
     parsed.action = ParsedCommandLine::Action::Reject;
-    parsed.text = QStringLiteral("unexpected argument '%1'; class and name go after --class "
-                                 "and --name")
+    parsed.text = QStringLiteral(
+                      "unexpected argument '%1'; class and name go after --class "
+                      "and --name")
                       .arg(parser.positionalArguments().constFirst());
     return parsed;
   }

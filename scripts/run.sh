@@ -3,7 +3,7 @@
 # of sheets with tessorin-sheets instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh default
+bash scripts/setup.sh default >&2  # keep standard output for the sheets
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): printing one set with tessorin-sheets instead." >&2
   exec build/default/cli/tessorin-sheets

@@ -2,12 +2,12 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <limits>
 
 #include "worksheet/random_draws.h"
@@ -78,8 +78,8 @@ Form1::Form1(QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/tessorin.ico")));
   // The client area is centred; the frame, unknown until shown, grows around it.
   const QScreen* screen = QGuiApplication::primaryScreen();
-  setGeometry(screen != nullptr ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                      kClientSize, screen->availableGeometry())
+  setGeometry(screen != nullptr ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize,
+                                                      screen->availableGeometry())
                                 : QRect(QPoint(4, 27), kClientSize));
 
   // A push button outside a dialog ignores Enter unless it is auto-default.

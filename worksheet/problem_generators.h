@@ -24,7 +24,6 @@ void DrawFactorPair(std::int32_t& first, std::int32_t& second, std::int32_t& pro
 [[nodiscard]] std::u16string MakeLongQuotient(std::int32_t& quotient);
 
 /// Division with a remainder and two blanks to fill in, such as 501÷19=(    )…(   ).
-[[nodiscard]] std::u16string MakeRemainderQuotient(std::int32_t& quotient,
-                                                   std::int32_t& remainder);
+[[nodiscard]] std::u16string MakeRemainderQuotient(std::int32_t& quotient, std::int32_t& remainder);
 
 }  // namespace tessorin

@@ -133,21 +133,23 @@ TEST(SheetsCommand, LargestSeedIsAccepted) {
 }
 
 TEST(SheetsCommand, InvalidUtf8ArgumentsAreReplacedNotRejected) {
-  const ProcessResult run = SheetsInShell(QStringLiteral(R"("$0" --seed 3 --class $'\xff\xfe' --name $'a\xc3')"));
+  const ProcessResult run =
+      SheetsInShell(QStringLiteral(R"("$0" --seed 3 --class $'\xff\xfe' --name $'a\xc3')"));
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, Expected(3, u"\uFFFD\uFFFD", u"a\uFFFD", 1, false));
 }
 
 TEST(SheetsCommand, FullDeviceEndsWithOneLineAndAFailureStatus) {
-  const ProcessResult run = SheetsInShell(QStringLiteral(R"("$0" --seed 1 --count 20 > /dev/full)"));
+  const ProcessResult run =
+      SheetsInShell(QStringLiteral(R"("$0" --seed 1 --count 20 > /dev/full)"));
   EXPECT_NE(run.exitCode, 0);
   EXPECT_TRUE(run.err.contains("cannot write to standard output")) << run.err.toStdString();
   EXPECT_EQ(run.err.count('\n'), 1);
 }
 
 TEST(SheetsCommand, AReaderThatLeavesEarlyEndsItQuietly) {
-  const ProcessResult run = SheetsInShell(
-      QStringLiteral(R"("$0" --seed 1 --count 500 | head -c 100 > /dev/null; echo "${PIPESTATUS[0]}")"));
+  const ProcessResult run = SheetsInShell(QStringLiteral(
+      R"("$0" --seed 1 --count 500 | head -c 100 > /dev/null; echo "${PIPESTATUS[0]}")"));
   EXPECT_EQ(run.out.trimmed(), "0");
   EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }

@@ -94,15 +94,21 @@ void Form1Test::controlsStartInPlace_data() {
   QTest::addColumn<QRect>("place");
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("takesFocus");
-  QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(48, 32, 49, 25) << "班级" << false;
-  QTest::newRow("Text3") << "Text3" << "QLineEdit" << QRect(128, 16, 89, 33) << "班级" << true;
-  QTest::newRow("Label2") << "Label2" << "QLabel" << QRect(312, 32, 49, 17) << "姓名" << false;
-  QTest::newRow("Text4") << "Text4" << "QLineEdit" << QRect(392, 16, 113, 33) << "姓名" << true;
-  QTest::newRow("Command1") << "Command1" << "QPushButton" << QRect(664, 16, 137, 41) << "出题"
-                            << true;
-  QTest::newRow("Text1") << "Text1" << "QPlainTextEdit" << QRect(8, 64, 545, 585) << "题目\n"
+  QTest::newRow("Label1") << "Label1"
+                          << "QLabel" << QRect(48, 32, 49, 25) << "班级" << false;
+  QTest::newRow("Text3") << "Text3"
+                         << "QLineEdit" << QRect(128, 16, 89, 33) << "班级" << true;
+  QTest::newRow("Label2") << "Label2"
+                          << "QLabel" << QRect(312, 32, 49, 17) << "姓名" << false;
+  QTest::newRow("Text4") << "Text4"
+                         << "QLineEdit" << QRect(392, 16, 113, 33) << "姓名" << true;
+  QTest::newRow("Command1") << "Command1"
+                            << "QPushButton" << QRect(664, 16, 137, 41) << "出题" << true;
+  QTest::newRow("Text1") << "Text1"
+                         << "QPlainTextEdit" << QRect(8, 64, 545, 585) << "题目\n"
                          << true;
-  QTest::newRow("Text2") << "Text2" << "QPlainTextEdit" << QRect(560, 64, 289, 585) << "答案\n"
+  QTest::newRow("Text2") << "Text2"
+                         << "QPlainTextEdit" << QRect(560, 64, 289, 585) << "答案\n"
                          << true;
 }
 
@@ -141,8 +147,9 @@ void Form1Test::windowOpensCentredWithItsCaption() {
   const QRect screen = form_->screen()->availableGeometry();
   // The platform may shift the window by its frame's width, a pixel or two.
   const QPoint offCentre = form_->geometry().center() - screen.center();
-  QVERIFY2(offCentre.manhattanLength() <= 6,
-           qPrintable(QStringLiteral("%1, %2 px off centre").arg(offCentre.x()).arg(offCentre.y())));
+  QVERIFY2(
+      offCentre.manhattanLength() <= 6,
+      qPrintable(QStringLiteral("%1, %2 px off centre").arg(offCentre.x()).arg(offCentre.y())));
 }
 
 void Form1Test::focusStartsOnTheButtonAndTabCycles() {
@@ -176,11 +183,16 @@ void Form1Test::pressFillsBothBoxesWithTheBuild_data() {
   QTest::addColumn<bool>("retype");
   QTest::addColumn<QString>("classText");
   QTest::addColumn<QString>("nameText");
-  QTest::newRow("mouse, as started") << Press::Mouse << false << "班级" << "姓名";
-  QTest::newRow("space, Chinese") << Press::Space << true << "四(2)班" << "学生甲";
-  QTest::newRow("return, spaces around") << Press::Return << true << "  四 2 " << " 甲 ";
-  QTest::newRow("enter, empty") << Press::Enter << true << "" << "";
-  QTest::newRow("mouse, long") << Press::Mouse << true << "四年级二班的学生们" << "abcdefghij";
+  QTest::newRow("mouse, as started") << Press::Mouse << false << "班级"
+                                     << "姓名";
+  QTest::newRow("space, Chinese") << Press::Space << true << "四(2)班"
+                                  << "学生甲";
+  QTest::newRow("return, spaces around") << Press::Return << true << "  四 2 "
+                                         << " 甲 ";
+  QTest::newRow("enter, empty") << Press::Enter << true << ""
+                                << "";
+  QTest::newRow("mouse, long") << Press::Mouse << true << "四年级二班的学生们"
+                               << "abcdefghij";
 }
 
 void Form1Test::pressFillsBothBoxesWithTheBuild() {
@@ -202,7 +214,8 @@ void Form1Test::pressFillsBothBoxesWithTheBuild() {
   tessorin::SeedRandom(2026);
   PressButton(how);
   tessorin::SeedRandom(2026);
-  const tessorin::Worksheets expected = tessorin::BuildWorksheets(ToU16(classText), ToU16(nameText));
+  const tessorin::Worksheets expected =
+      tessorin::BuildWorksheets(ToU16(classText), ToU16(nameText));
   QCOMPARE(Control<QPlainTextEdit>("Text1")->toPlainText(), AsShown(expected.problemsText));
   QCOMPARE(Control<QPlainTextEdit>("Text2")->toPlainText(), AsShown(expected.answersText));
 }
@@ -246,8 +259,9 @@ void Form1Test::resizingMovesNoControl() {
 
 void Form1Test::widestLineFitsItsBox() {
   // Six CJK characters fill both header cells at their widest.
-  for (auto [box, text] : {std::pair{Control<QLineEdit>("Text3"), QStringLiteral("四年级二班甲")},
-                           std::pair{Control<QLineEdit>("Text4"), QStringLiteral("欧阳学生乙丙")}}) {
+  for (auto [box, text] :
+       {std::pair{Control<QLineEdit>("Text3"), QStringLiteral("四年级二班甲")},
+        std::pair{Control<QLineEdit>("Text4"), QStringLiteral("欧阳学生乙丙")}}) {
     box->setText(text);
   }
   PressButton(Press::Mouse);

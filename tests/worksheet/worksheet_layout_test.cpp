@@ -43,21 +43,20 @@ TEST_P(FitCellTest, GivesExactlyTheWidth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, FitCellTest,
-    ::testing::Values(
-        FitCase{"PadsOnTheRight", u"ab", 5, u"ab   "},
-        FitCase{"CutsToTheFirstUnits", u"abcdefgh", 6, u"abcdef"},
-        FitCase{"ExactWidthHasNoFill", u"四年级(2)", 6, u"四年级(2)"},
-        FitCase{"ChineseCountsOneEach", u"四(2)班", 6, u"四(2)班 "},
-        FitCase{"TrimsSpacesKeepsInnerOnes", u"  a b  ", 4, u"a b "},
-        FitCase{"TrimsOnlyPlainSpaces", u"\ta\u3000", 4, u"\ta\u3000 "},
-        FitCase{"EmptyFillsWithSpaces", u"", 3, u"   "},
-        FitCase{"AllSpacesIsEmpty", u"     ", 2, u"  "},
-        FitCase{"ZeroWidth", u"abc", 0, u""},
-        FitCase{"NegativeWidthIsEmpty", u"abc", -4, u""},
-        FitCase{"KeepsAWholePair", u"ab\U00020000", 4, u"ab\U00020000"},
-        FitCase{"NeverSplitsAPair", u"abcde\U00020000", 6, u"abcde "},
-        FitCase{"LoneHighSurrogateAtTheCutStays", u"abcde\xD840x", 6, u"abcde\xD840"},
-        FitCase{"CutsAfterTrimming", u"   abcdefg", 3, u"abc"}),
+    ::testing::Values(FitCase{"PadsOnTheRight", u"ab", 5, u"ab   "},
+                      FitCase{"CutsToTheFirstUnits", u"abcdefgh", 6, u"abcdef"},
+                      FitCase{"ExactWidthHasNoFill", u"四年级(2)", 6, u"四年级(2)"},
+                      FitCase{"ChineseCountsOneEach", u"四(2)班", 6, u"四(2)班 "},
+                      FitCase{"TrimsSpacesKeepsInnerOnes", u"  a b  ", 4, u"a b "},
+                      FitCase{"TrimsOnlyPlainSpaces", u"\ta\u3000", 4, u"\ta\u3000 "},
+                      FitCase{"EmptyFillsWithSpaces", u"", 3, u"   "},
+                      FitCase{"AllSpacesIsEmpty", u"     ", 2, u"  "},
+                      FitCase{"ZeroWidth", u"abc", 0, u""},
+                      FitCase{"NegativeWidthIsEmpty", u"abc", -4, u""},
+                      FitCase{"KeepsAWholePair", u"ab\U00020000", 4, u"ab\U00020000"},
+                      FitCase{"NeverSplitsAPair", u"abcde\U00020000", 6, u"abcde "},
+                      FitCase{"LoneHighSurrogateAtTheCutStays", u"abcde\xD840x", 6, u"abcde\xD840"},
+                      FitCase{"CutsAfterTrimming", u"   abcdefg", 3, u"abc"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // With every draw 0 each generator makes its smallest problem, so page 1 can be written out.
@@ -76,10 +75,9 @@ std::u16string ZeroDrawProblemsPage(int number) {
 }
 
 std::u16string ZeroDrawAnswersPage(int number) {
-  return u"\r\n\r\n答案    Page" + Digits(number) + u"\r\n" +
-         Times(u"2200    ", 5) + u"\r\n" + Times(u"1100    ", 5) + u"\r\n" +
-         Times(u"1100    ", 5) + u"\r\n" + Times(u"2       ", 5) + u"\r\n" +
-         Times(u"15      ", 5) + u"\r\n" + Times(u"15 …1      ", 3) + u"\r\n" +
+  return u"\r\n\r\n答案    Page" + Digits(number) + u"\r\n" + Times(u"2200    ", 5) + u"\r\n" +
+         Times(u"1100    ", 5) + u"\r\n" + Times(u"1100    ", 5) + u"\r\n" + Times(u"2       ", 5) +
+         u"\r\n" + Times(u"15      ", 5) + u"\r\n" + Times(u"15 …1      ", 3) + u"\r\n" +
          Times(u"15 …1      ", 2) + u"\r\n" + u"1100    2       15      15 …1      ";
 }
 
@@ -149,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"SixUnitsFillTheCell", u"四年级(2)", u"abcdef", u"四年级(2)", u"abcdef"},
         InputCase{"LongIsCut", u"四年级二班的学生们", std::u16string(10000, u'x'), u"四年级二班的",
                   u"xxxxxx"},
-        InputCase{"PairAtTheCutBecomesASpace", u"abcde\U00020BB7", u"\U00020BB7\U00020BB7\U00020BB7",
-                  u"abcde ", u"\U00020BB7\U00020BB7\U00020BB7"},
+        InputCase{"PairAtTheCutBecomesASpace", u"abcde\U00020BB7",
+                  u"\U00020BB7\U00020BB7\U00020BB7", u"abcde ", u"\U00020BB7\U00020BB7\U00020BB7"},
         InputCase{"LoneSurrogatePassesThrough", u"\xDC00", u"a\xD800", u"\xDC00     ",
                   u"a\xD800    "}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -209,9 +207,14 @@ TEST(BuildWorksheets, EveryPageHasItsRowsAndEveryAnswerMatchesItsProblem) {
   EXPECT_TRUE(problems.back().empty());
   EXPECT_EQ(answers.back().substr(answers.back().size() - 4), u"    ");
 
-  const std::vector<std::vector<std::size_t>> problemRows = {
-      {13, 13, 13, 13, 13}, {13, 13, 13, 13, 13}, {13, 13, 13, 13, 13}, {13, 13, 13, 13, 13},
-      {13, 13, 13, 13, 13}, {25, 25, 25},         {25, 25},             {13, 13, 13, 20}};
+  const std::vector<std::vector<std::size_t>> problemRows = {{13, 13, 13, 13, 13},
+                                                             {13, 13, 13, 13, 13},
+                                                             {13, 13, 13, 13, 13},
+                                                             {13, 13, 13, 13, 13},
+                                                             {13, 13, 13, 13, 13},
+                                                             {25, 25, 25},
+                                                             {25, 25},
+                                                             {13, 13, 13, 20}};
   const std::vector<std::vector<std::size_t>> answerRows = {
       {8, 8, 8, 8, 8}, {8, 8, 8, 8, 8}, {8, 8, 8, 8, 8}, {8, 8, 8, 8, 8},
       {8, 8, 8, 8, 8}, {11, 11, 11},    {11, 11},        {8, 8, 8, 11}};
