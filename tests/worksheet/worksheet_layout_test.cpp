@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/scripted_draws.h"
+#include "support/sheet_check.h"
 #include "support/sheet_text.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
@@ -13,6 +14,7 @@ namespace tessorin {
 namespace {
 
 using testing::Digits;
+using testing::SheetFaults;
 using testing::IsWellFormed;
 using testing::LineBreaks;
 using testing::Lines;
@@ -153,91 +155,27 @@ INSTANTIATE_TEST_SUITE_P(
                   u"a\xD800    "}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Digits read from the front of a cell; the rest of the cell is returned through `rest`.
-std::int32_t LeadingNumber(std::u16string_view cell, std::u16string_view& rest) {
-  std::int32_t value = 0;
-  std::size_t i = 0;
-  for (; i < cell.size() && cell[i] >= u'0' && cell[i] <= u'9'; ++i) {
-    value = value * 10 + (cell[i] - u'0');
-  }
-  rest = cell.substr(i);
-  return value;
-}
-
-// Cells of one row: widths in code units, in order.
-std::vector<std::u16string_view> Cells(std::u16string_view line, std::vector<std::size_t> widths) {
-  std::vector<std::u16string_view> cells;
-  std::size_t at = 0;
-  for (const std::size_t width : widths) {
-    cells.push_back(line.substr(at, width));
-    at += width;
-  }
-  EXPECT_EQ(at, line.size()) << "row is not made of whole cells";
-  return cells;
-}
-
-// The answer cell that matches a problem cell, worked out from the problem's own numbers.
-std::u16string ExpectedAnswer(std::u16string_view problem) {
-  std::u16string_view rest;
-  const std::int32_t left = LeadingNumber(problem, rest);
-  const char16_t sign = rest.front();
-  const std::int32_t right = LeadingNumber(rest.substr(1), rest);
-  const auto fit = [](std::int32_t n, std::size_t width) {
-    std::string digits = std::to_string(n);
-    digits.resize(width, ' ');
-    return std::u16string(digits.begin(), digits.end());
-  };
-  if (sign == u'×') {
-    return fit(left * right, 8);
-  }
-  if (rest.substr(0, 1) == u"=" && rest.find(u'(') == std::u16string_view::npos) {
-    EXPECT_EQ(left % right, 0) << "exact division leaves a remainder";
-    return fit(left / right, 8);
-  }
-  return fit(left / right, 3) + u"…" + fit(left % right, 3) + u"    ";
-}
-
 TEST(BuildWorksheets, EveryPageHasItsRowsAndEveryAnswerMatchesItsProblem) {
-  SeedRandom(31337);
-  const Worksheets sheets = BuildWorksheets(u"四(2)班", u"学生甲");
-  const std::vector<std::u16string> problems = Lines(sheets.problemsText);
-  const std::vector<std::u16string> answers = Lines(sheets.answersText);
-  ASSERT_EQ(problems.size(), 641U);
-  ASSERT_EQ(answers.size(), 401U);
-  EXPECT_TRUE(problems.back().empty());
-  EXPECT_EQ(answers.back().substr(answers.back().size() - 4), u"    ");
-
-  const std::vector<std::vector<std::size_t>> problemRows = {{13, 13, 13, 13, 13},
-                                                             {13, 13, 13, 13, 13},
-                                                             {13, 13, 13, 13, 13},
-                                                             {13, 13, 13, 13, 13},
-                                                             {13, 13, 13, 13, 13},
-                                                             {25, 25, 25},
-                                                             {25, 25},
-                                                             {13, 13, 13, 20}};
-  const std::vector<std::vector<std::size_t>> answerRows = {
-      {8, 8, 8, 8, 8}, {8, 8, 8, 8, 8}, {8, 8, 8, 8, 8}, {8, 8, 8, 8, 8},
-      {8, 8, 8, 8, 8}, {11, 11, 11},    {11, 11},        {8, 8, 8, 11}};
-  for (std::size_t page = 0; page < 40; ++page) {
-    const std::size_t p = 16 * page;
-    const std::size_t a = 10 * page;
-    const std::size_t headerExtra = page >= 9 ? 1 : 0;
-    EXPECT_TRUE(problems[p].empty() && problems[p + 1].empty()) << "page " << page + 1;
-    EXPECT_EQ(problems[p + 2].size(), 57 + headerExtra);
-    EXPECT_EQ(answers[a + 2].size(), 11 + headerExtra);
-    for (std::size_t row = 0; row < problemRows.size(); ++row) {
-      const auto problemCells = Cells(problems[p + 3 + row], problemRows[row]);
-      const auto answerCells = Cells(answers[a + 3 + row], answerRows[row]);
-      ASSERT_EQ(problemCells.size(), answerCells.size());
-      for (std::size_t cell = 0; cell < problemCells.size(); ++cell) {
-        EXPECT_EQ(answerCells[cell], ExpectedAnswer(problemCells[cell]))
-            << "page " << page + 1 << " row " << row + 1 << " cell " << cell + 1;
-      }
-    }
-    for (std::size_t blank = 11; blank < 16; ++blank) {
-      EXPECT_TRUE(problems[p + blank].empty()) << "page " << page + 1;
-    }
+  for (const std::uint32_t seed : {1U, 31337U, 4294967295U}) {
+    SeedRandom(seed);
+    const Worksheets sheets = BuildWorksheets(u"四(2)班", u"学生甲");
+    EXPECT_EQ(SheetFaults(sheets, u"班级： 四(2)班   姓名：学生甲      ____月____日  ____分____秒"),
+              std::vector<std::string>{})
+        << "seed " << seed;
   }
+}
+
+TEST(SheetFaults, FindsAWrongAnswerAndABrokenRow) {
+  SeedRandom(8);
+  Worksheets sheets = BuildWorksheets(u"", u"");
+  ASSERT_TRUE(SheetFaults(sheets).empty());
+  Worksheets wrongAnswer = sheets;
+  const std::size_t firstAnswer = wrongAnswer.answersText.find(u"Page1\r\n") + 7;
+  wrongAnswer.answersText[firstAnswer] = wrongAnswer.answersText[firstAnswer] == u'9' ? u'8' : u'9';
+  EXPECT_EQ(SheetFaults(wrongAnswer).size(), 1U);
+  Worksheets shifted = sheets;
+  shifted.problemsText.insert(shifted.problemsText.find(u"×"), u" ");
+  EXPECT_FALSE(SheetFaults(shifted).empty());
 }
 
 TEST(BuildWorksheets, SameSeedSameSheetsAndEachPressDiffers) {
