@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <chrono>
@@ -27,6 +28,18 @@ void BM_Press(benchmark::State& state) {
   benchmark::DoNotOptimize(form.findChild<QPlainTextEdit*>(QStringLiteral("Text2")));
 }
 BENCHMARK(BM_Press)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A million characters pasted as the class: the build only looks at the ends of it.
+void BM_PressWithMillionCharacterClass(benchmark::State& state) {
+  Form1 form;
+  form.show();
+  form.findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QString(1000000, QChar(u'班')));
+  auto* button = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+  for (auto _ : state) {
+    button->click();
+  }
+}
+BENCHMARK(BM_PressWithMillionCharacterClass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PressAndRepaint(benchmark::State& state) {
   Form1 form;

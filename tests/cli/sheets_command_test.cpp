@@ -132,6 +132,15 @@ TEST(SheetsCommand, LargestSeedIsAccepted) {
   EXPECT_EQ(run.out, Expected(4294967295U, u"班级", u"姓名", 1, true));
 }
 
+TEST(SheetsCommand, TheLongestArgumentLinuxTakesIsCutToItsCell) {
+  // Linux caps one argument at 128 KiB, so 131,071 units is as long as a class can come.
+  const QString longClass(131071, u'x');
+  const ProcessResult run = Sheets({"--seed", "11", "--class", longClass});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.out.startsWith("\r\n\r\n班级： xxxxxx  姓名：姓名    "));
+  EXPECT_EQ(run.out, Expected(11, std::u16string(131071, u'x'), u"姓名", 1, false));
+}
+
 TEST(SheetsCommand, InvalidUtf8ArgumentsAreReplacedNotRejected) {
   const ProcessResult run =
       SheetsInShell(QStringLiteral(R"("$0" --seed 3 --class $'\xff\xfe' --name $'a\xc3')"));

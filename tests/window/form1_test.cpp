@@ -1,5 +1,6 @@
 // Drives the real Form1 headless: its controls, the keyboard, and the press that builds sheets.
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -62,6 +63,7 @@ private slots:
   void pressFillsBothBoxesWithTheBuild_data();
   void pressFillsBothBoxesWithTheBuild();
   void secondPressReplacesEverything();
+  void millionCharacterClassIsCutToItsCell();
   void resizingMovesNoControl();
   void widestLineFitsItsBox();
 
@@ -235,6 +237,19 @@ void Form1Test::secondPressReplacesEverything() {
   QCOMPARE(problems->toPlainText(), AsShown(expected.problemsText));
   QCOMPARE(answers->toPlainText(), AsShown(expected.answersText));
   QVERIFY(problems->toPlainText() != firstProblems);
+}
+
+void Form1Test::millionCharacterClassIsCutToItsCell() {
+  auto* classBox = Control<QLineEdit>("Text3");
+  QGuiApplication::clipboard()->setText(QString(1000000, QChar(u'班')));
+  classBox->selectAll();
+  classBox->paste();
+  QCOMPARE(classBox->text().size(), 1000000);
+  PressButton(Press::Mouse);
+  const QTextDocument* problems = Control<QPlainTextEdit>("Text1")->document();
+  QCOMPARE(problems->characterCount(), 23951 - 640 + 1);  // lines as blocks, plus the last
+  QVERIFY(problems->findBlockByNumber(2).text().startsWith(
+      QStringLiteral("班级： 班班班班班班  姓名：姓名    ")));
 }
 
 void Form1Test::resizingMovesNoControl() {
