@@ -1,21 +1,13 @@
-// tessorin-sheets: writes sets of sheets to standard output for scripts and printing pipelines.
+// tessorin-sheets: writes sets of sheets for scripts and printing: text to standard output,
+// a PDF for one pupil, or one PDF per pupil of a class roster.
 #include <QCoreApplication>
-#include <QStringView>
-#include <cstdio>
+#include <QGuiApplication>
+#include <memory>
 
+#include "sheets_commands.h"
 #include "sheets_options.h"
-#include "standard_output.h"
-#include "worksheet/random_draws.h"
-#include "worksheet/worksheet_layout.h"
 
 namespace {
-
-constexpr int kUsageError = 2;
-constexpr int kWriteError = 1;
-
-void PrintLine(std::FILE* stream, const QString& text) {
-  std::fputs(text.toUtf8().append('\n').constData(), stream);
-}
 
 // Decoded as UTF-8 whatever the locale; invalid bytes become U+FFFD rather than a refusal.
 QStringList Utf8Arguments(int argc, char** argv) {
@@ -26,53 +18,44 @@ QStringList Utf8Arguments(int argc, char** argv) {
   return arguments;
 }
 
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-int WriteSheets(const tessorin::cli::SheetsOptions& options) {
-  const std::uint32_t seed = options.seed.value_or(tessorin::ClockSeed());
-  if (!options.seed) {
-    PrintLine(stderr, QStringLiteral("seed: %1").arg(seed));
+// PDFs need fonts, and so a GUI application; without a display it draws offscreen.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool gui) {
+  if (!gui) {
+    return std::make_unique<QCoreApplication>(argc, argv);
   }
-  tessorin::SeedRandom(seed);
-  tessorin::cli::OutputStream out(stdout);
-  for (std::uint32_t i = 0; i < options.count; ++i) {
-    const tessorin::Worksheets sheets =
-        tessorin::BuildWorksheets(View(options.classText), View(options.nameText));
-    const std::u16string& text = options.answers ? sheets.answersText : sheets.problemsText;
-    out.Write(QStringView(text.data(), static_cast<qsizetype>(text.size())).toUtf8());
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  if (out.Finish() || out.ReaderLeft()) {
-    return 0;
-  }
-  PrintLine(
-      stderr,
-      QStringLiteral("tessorin-sheets: cannot write to standard output: %1").arg(out.ErrorText()));
-  return kWriteError;
+  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QCoreApplication app(argc, argv);
+  using tessorin::cli::ParsedCommandLine;
+  const QStringList arguments = Utf8Arguments(argc, argv);
+  const auto app = MakeApplication(argc, argv, tessorin::cli::WantsPdf(arguments));
   QCoreApplication::setApplicationName(QStringLiteral("tessorin-sheets"));
   QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
 
-  using Action = tessorin::cli::ParsedCommandLine::Action;
-  const auto parsed = tessorin::cli::ParseCommandLine(Utf8Arguments(argc, argv));
+  const ParsedCommandLine parsed = tessorin::cli::ParseCommandLine(arguments);
   switch (parsed.action) {
-    case Action::ShowHelp:
+    case ParsedCommandLine::Action::ShowHelp:
       std::fputs(parsed.text.toUtf8().constData(), stdout);
       return 0;
-    case Action::ShowVersion:
-      PrintLine(stdout, parsed.text);
+    case ParsedCommandLine::Action::ShowVersion:
+      std::fputs(parsed.text.toUtf8().append('\n').constData(), stdout);
       return 0;
-    case Action::Reject:
-      PrintLine(stderr, QStringLiteral("tessorin-sheets: %1").arg(parsed.text));
-      return kUsageError;
-    case Action::WriteSheets:
+    case ParsedCommandLine::Action::Reject:
+      tessorin::cli::Complain(parsed.text);
+      return tessorin::cli::kUsageError;
+    case ParsedCommandLine::Action::WritePdf:
+      return tessorin::cli::WritePdfSheets(parsed.options);
+    case ParsedCommandLine::Action::WriteRoster:
+      return tessorin::cli::WriteRosterSheets(parsed.options);
+    case ParsedCommandLine::Action::WriteSheets:
       break;
   }
-  return WriteSheets(parsed.options);
+  return tessorin::cli::WriteTextSheets(parsed.options);
 }

@@ -61,13 +61,31 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("K"), QStringLiteral("1"));
   const QCommandLineOption answersOption(QStringLiteral("answers"),
                                          QStringLiteral("Write the answer keys instead."));
-  parser.addOptions({classOption, nameOption, seedOption, countOption, answersOption});
+  const QCommandLineOption pdfOption(
+      QStringLiteral("pdf"),
+      QStringLiteral("Write one set as a PDF for A4 paper: the problems, then the answer key."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption rosterOption(
+      QStringLiteral("roster"),
+      QStringLiteral("Write one PDF per pupil of a roster (UTF-8; a line is class<TAB>name or "
+                     "just name; # starts a comment) into the folder given by --out."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption outOption(QStringLiteral("out"),
+                                     QStringLiteral("Folder for the roster's PDFs, made if missing."),
+                                     QStringLiteral("DIR"));
+  const QCommandLineOption forceOption(QStringLiteral("force"),
+                                       QStringLiteral("Overwrite PDFs the roster already wrote."));
+  parser.addOptions({classOption, nameOption, seedOption, countOption, answersOption, pdfOption,
+                     rosterOption, outOption, forceOption});
 
   ParsedCommandLine parsed;
-  if (!parser.parse(arguments)) {
+  const auto reject = [&parsed](const QString& why) {
     parsed.action = ParsedCommandLine::Action::Reject;
-    parsed.text = parser.errorText();
+    parsed.text = why;
     return parsed;
+  };
+  if (!parser.parse(arguments)) {
+    return reject(parser.errorText());
   }
   if (parser.isSet(helpOption)) {
     parsed.action = ParsedCommandLine::Action::ShowHelp;
@@ -100,20 +118,60 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     constexpr auto kMaxSeed = std::numeric_limits<std::uint32_t>::max();
     const auto seed = WholeNumber(parser.value(seedOption), 0, kMaxSeed);
     if (!seed) {
-      parsed.action = ParsedCommandLine::Action::Reject;
-      parsed.text = RangeError(QStringLiteral("seed"), parser.value(seedOption), 0, kMaxSeed);
-      return parsed;
+      return reject(RangeError(QStringLiteral("seed"), parser.value(seedOption), 0, kMaxSeed));
     }
     options.seed = static_cast<std::uint32_t>(*seed);
   }
   const auto count = WholeNumber(parser.value(countOption), 1, kMaxCount);
   if (!count) {
-    parsed.action = ParsedCommandLine::Action::Reject;
-    parsed.text = RangeError(QStringLiteral("count"), parser.value(countOption), 1, kMaxCount);
-    return parsed;
+    return reject(RangeError(QStringLiteral("count"), parser.value(countOption), 1, kMaxCount));
   }
   options.count = static_cast<std::uint32_t>(*count);
+
+  options.pdfPath = parser.value(pdfOption);
+  options.rosterPath = parser.value(rosterOption);
+  options.outDir = parser.value(outOption);
+  options.force = parser.isSet(forceOption);
+  const bool pdf = parser.isSet(pdfOption);
+  const bool roster = parser.isSet(rosterOption);
+  if (pdf && roster) {
+    return reject(QStringLiteral("--pdf and --roster cannot be combined"));
+  }
+  if ((pdf || roster) && (parser.isSet(countOption) || options.answers)) {
+    return reject(QStringLiteral("--count and --answers apply to text, not to --pdf or --roster"));
+  }
+  if (roster && parser.isSet(nameOption)) {
+    return reject(QStringLiteral("--name does not apply to --roster: the roster gives the names"));
+  }
+  if (roster != parser.isSet(outOption)) {
+    return reject(roster ? QStringLiteral("--roster needs --out DIR")
+                         : QStringLiteral("--out applies only to --roster"));
+  }
+  if (options.force && !roster) {
+    return reject(QStringLiteral("--force applies only to --roster"));
+  }
+  if ((pdf && options.pdfPath.isEmpty()) || (roster && options.rosterPath.isEmpty()) ||
+      (roster && options.outDir.isEmpty())) {
+    return reject(QStringLiteral("--pdf, --roster and --out need a non-empty value"));
+  }
+  if (pdf) {
+    parsed.action = ParsedCommandLine::Action::WritePdf;
+  } else if (roster) {
+    parsed.action = ParsedCommandLine::Action::WriteRoster;
+  }
   return parsed;
+}
+
+bool WantsPdf(const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    if (argument == u"--") {
+      break;
+    }
+    if (argument.startsWith(u"--pdf") || argument.startsWith(u"--roster")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tessorin::cli

@@ -14,15 +14,23 @@ struct SheetsOptions {
   std::optional<std::uint32_t> seed;  // none: seed from the clock and report it
   std::uint32_t count = 1;
   bool answers = false;
+  QString pdfPath;     // --pdf: one set as a PDF
+  QString rosterPath;  // --roster: one PDF per pupil into outDir
+  QString outDir;
+  bool force = false;  // overwrite existing PDFs of a roster
 };
 
 /// The outcome of reading the command line: sheets to write, or a text to show and leave.
 struct ParsedCommandLine {
-  enum class Action { WriteSheets, ShowHelp, ShowVersion, Reject };
+  enum class Action { WriteSheets, WritePdf, WriteRoster, ShowHelp, ShowVersion, Reject };
   Action action = Action::WriteSheets;
   SheetsOptions options;
   QString text;  // the help, the version line, or the one-line error
 };
+
+/// Whether the arguments ask for PDFs, which need Qt's GUI classes; read before parsing, since
+/// the kind of application object must be chosen first.
+[[nodiscard]] bool WantsPdf(const QStringList& arguments);
 
 /// Reads the arguments, program name first. Never exits: the caller decides what to print.
 [[nodiscard]] ParsedCommandLine ParseCommandLine(const QStringList& arguments);

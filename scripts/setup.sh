@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
   desktop-file-utils                 # validates the desktop entry in the tests
+  poppler-utils                      # reads the PDFs back in the tests
 )
 
 missing=()
