@@ -23,9 +23,9 @@ QString Trimmed(QString text) {
 
 // Characters Windows, macOS or Linux file systems reject or treat specially.
 bool IsUnsafe(char32_t c) {
-  return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == u'/' || c == u'\\' ||
-         c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
-         c == u'|' || c == 0x2028 || c == 0x2029;
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == u'/' || c == u'\\' || c == u':' ||
+         c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|' ||
+         c == 0x2028 || c == 0x2029;
 }
 
 }  // namespace

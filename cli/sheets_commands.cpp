@@ -35,7 +35,9 @@ void Seed(const SheetsOptions& options) {
 
 }  // namespace
 
-void Complain(const QString& text) { PrintLine(stderr, QStringLiteral("tessorin-sheets: ") + text); }
+void Complain(const QString& text) {
+  PrintLine(stderr, QStringLiteral("tessorin-sheets: ") + text);
+}
 
 int WriteTextSheets(const SheetsOptions& options) {
   Seed(options);
@@ -74,7 +76,8 @@ int WriteRosterSheets(const SheetsOptions& options) {
   const int count = static_cast<int>(pupils.size());
   QStringList paths;
   for (int i = 0; i < count; ++i) {
-    paths << dir.filePath(PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText));
+    paths << dir.filePath(
+        PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText));
     if (!options.force && QFileInfo::exists(paths.back())) {
       Complain(QStringLiteral("%1 exists; --force overwrites it").arg(paths.back()));
       return kUsageError;
@@ -90,7 +93,10 @@ int WriteRosterSheets(const SheetsOptions& options) {
   for (int i = 0; i < count; ++i) {
     const Pupil& pupil = pupils[static_cast<std::size_t>(i)];
     if (showProgress) {
-      std::fputs(QStringLiteral("\r\033[K%1/%2 %3").arg(i + 1).arg(count).arg(pupil.nameText)
+      std::fputs(QStringLiteral("\r\033[K%1/%2 %3")
+                     .arg(i + 1)
+                     .arg(count)
+                     .arg(pupil.nameText)
                      .toUtf8()
                      .constData(),
                  stderr);

@@ -70,9 +70,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("Write one PDF per pupil of a roster (UTF-8; a line is class<TAB>name or "
                      "just name; # starts a comment) into the folder given by --out."),
       QStringLiteral("FILE"));
-  const QCommandLineOption outOption(QStringLiteral("out"),
-                                     QStringLiteral("Folder for the roster's PDFs, made if missing."),
-                                     QStringLiteral("DIR"));
+  const QCommandLineOption outOption(
+      QStringLiteral("out"), QStringLiteral("Folder for the roster's PDFs, made if missing."),
+      QStringLiteral("DIR"));
   const QCommandLineOption forceOption(QStringLiteral("force"),
                                        QStringLiteral("Overwrite PDFs the roster already wrote."));
   parser.addOptions({classOption, nameOption, seedOption, countOption, answersOption, pdfOption,

@@ -16,9 +16,9 @@ namespace {
 constexpr double kMarginMm = 15;
 constexpr double kProblemLinePitch = 1.9;  // room to write answers into the blanks
 constexpr double kAnswerLinePitch = 1.3;
-constexpr double kFooterLines = 1.5;       // the printed page number and its gap
-constexpr qsizetype kSheetLines = 9;       // a worksheet page: its header and eight rows
-constexpr int kSheetSlot = 10;             // its nine lines and a gap
+constexpr double kFooterLines = 1.5;  // the printed page number and its gap
+constexpr qsizetype kSheetLines = 9;  // a worksheet page: its header and eight rows
+constexpr int kSheetSlot = 10;        // its nine lines and a gap
 
 // One worksheet page as printed: its header line and its eight rows, never split.
 using Sheet = QStringList;
@@ -78,8 +78,7 @@ public:
   // the lines spread out over the whole page: more room to write.
   void Print(const std::vector<Sheet>& sheets, double pitch, bool fill) {
     const int perPage = SheetsPerPage(pitch);
-    const double line = fill ? Room() / (kSheetSlot * perPage - 1)
-                             : metrics_.lineSpacing() * pitch;
+    const double line = fill ? Room() / (kSheetSlot * perPage - 1) : metrics_.lineSpacing() * pitch;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       const int slot = static_cast<int>(i) % perPage;
       if (slot == 0) {
@@ -139,8 +138,7 @@ PrintLayout WriteSheetsPdf(const Worksheets& built, QIODevice& device) {
   QFont font = SheetFont();
   constexpr double kProbePoints = 100;
   font.setPointSizeF(kProbePoints);
-  const double printableWidth =
-      writer.pageLayout().paintRectPixels(writer.resolution()).width();
+  const double printableWidth = writer.pageLayout().paintRectPixels(writer.resolution()).width();
   const double widest = WidestLine(problems, QFontMetricsF(font, &writer));
   PrintLayout layout;
   layout.fontPoints = kProbePoints * printableWidth / widest * 0.999;  // rounding must not wrap

@@ -28,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("cell is not exactly its width");
   }
   const std::size_t first = text.find_first_not_of(u' ');
-  const std::u16string trimmed =
-      first == std::u16string::npos ? u"" : text.substr(first, text.find_last_not_of(u' ') + 1 - first);
+  const std::u16string trimmed = first == std::u16string::npos
+                                     ? u""
+                                     : text.substr(first, text.find_last_not_of(u' ') + 1 - first);
   const std::size_t cut = std::min(trimmed.size(), cell.size());
-  const bool splitsPair = cut > 0 && cut < trimmed.size() && IsHigh(trimmed[cut - 1]) &&
-                          IsLow(trimmed[cut]);
+  const bool splitsPair =
+      cut > 0 && cut < trimmed.size() && IsHigh(trimmed[cut - 1]) && IsLow(trimmed[cut]);
   const std::size_t kept = splitsPair ? cut - 1 : cut;
   if (cell.compare(0, kept, trimmed, 0, kept) != 0) {
     Fail("cell does not start with the trimmed text");

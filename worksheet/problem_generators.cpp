@@ -35,6 +35,22 @@ bool AcceptPass(std::int32_t product, double u) {
   return product < 1000 || (u >= 0.6 && u <= 0.675);
 }
 
+struct ExactDivision {
+  std::int32_t dividend;
+  std::int32_t divisor;
+  std::int32_t quotient;
+};
+
+// One accepted factor pair and the order draw: usually the second factor divides.
+ExactDivision DrawExactDivision() {
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  std::int32_t p = 0;
+  DrawFactorPair(a, b, p);
+  const bool usual = DrawUsualOrder();
+  return {p, usual ? b : a, usual ? a : b};
+}
+
 }  // namespace
 
 std::u16string MakeTensProduct(std::int32_t& product) {
@@ -85,27 +101,19 @@ void DrawFactorPair(std::int32_t& first, std::int32_t& second, std::int32_t& pro
 }
 
 std::u16string MakeLongQuotient(std::int32_t& quotient) {
-  std::int32_t a = 0;
-  std::int32_t b = 0;
-  std::int32_t p = 0;
-  DrawFactorPair(a, b, p);
-  const bool usual = DrawUsualOrder();
-  const std::int32_t divisor = usual ? b : a;
-  std::u16string text = ProblemText(p, kDivide, divisor);
-  quotient = usual ? a : b;
+  const ExactDivision division = DrawExactDivision();
+  std::u16string text = ProblemText(division.dividend, kDivide, division.divisor);
+  quotient = division.quotient;
   return text;
 }
 
 std::u16string MakeRemainderQuotient(std::int32_t& quotient, std::int32_t& remainder) {
-  std::int32_t a = 0;
-  std::int32_t b = 0;
-  std::int32_t p = 0;
-  DrawFactorPair(a, b, p);
-  const bool usual = DrawUsualOrder();
-  const std::int32_t divisor = usual ? b : a;
-  const std::int32_t rest = RandomBetween(1, divisor - 1);  // bounded by the divisor just chosen
-  std::u16string text = ProblemText(p + rest, kDivide, divisor, kRemainderTail);
-  quotient = usual ? a : b;
+  const ExactDivision division = DrawExactDivision();
+  // Bounded by the divisor the order draw just chose.
+  const std::int32_t rest = RandomBetween(1, division.divisor - 1);
+  std::u16string text =
+      ProblemText(division.dividend + rest, kDivide, division.divisor, kRemainderTail);
+  quotient = division.quotient;
   remainder = rest;
   return text;
 }

@@ -2,33 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <string>
 
+#include "support/run_process.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
 namespace {
 
-struct ProcessResult {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-ProcessResult RunProcess(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << "did not finish";
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "crashed";
-  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-ProcessResult Sheets(const QStringList& arguments) {
-  return RunProcess(QStringLiteral(TESSORIN_SHEETS_PATH), arguments);
-}
+using tessorin::testing::ProcessResult;
+using tessorin::testing::RunProcess;
+using tessorin::testing::Sheets;
 
 // A bash line with the binary as $0, for raw bytes and redirections QProcess cannot express.
 ProcessResult SheetsInShell(const QString& script) {

@@ -6,40 +6,24 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "sheets_pdf.h"
+#include "support/run_process.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
 namespace {
 
-struct ProcessResult {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
+using tessorin::testing::ProcessResult;
+using tessorin::testing::RunProcess;
+using tessorin::testing::Sheets;
 
-ProcessResult RunProcess(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("DISPLAY"));  // the command must manage without one
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  // A desktop session has one; without it Qt warns on standard error (CI runs as root).
-  static const QTemporaryDir runtimeDir;
-  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-  process.setProcessEnvironment(environment);
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString() << " did not finish";
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "crashed";
-  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-ProcessResult Sheets(const QStringList& arguments) {
-  return RunProcess(QStringLiteral(TESSORIN_SHEETS_PATH), arguments);
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
 }
 
 QString ToQString(const std::u16string& text) {
@@ -128,9 +112,8 @@ TEST_F(SheetsPdf, OnePupilPrintsTheTextAsBuiltInWholeSheets) {
   EXPECT_GE(layout.sheetsPerProblemPage, 2);
   EXPECT_GE(layout.sheetsPerAnswerPage, layout.sheetsPerProblemPage);
   EXPECT_GT(layout.fontPoints, 10.0);
-  const int expectedPages =
-      static_cast<int>(std::ceil(40.0 / layout.sheetsPerProblemPage)) +
-      static_cast<int>(std::ceil(40.0 / layout.sheetsPerAnswerPage));
+  const int expectedPages = static_cast<int>(std::ceil(40.0 / layout.sheetsPerProblemPage)) +
+                            static_cast<int>(std::ceil(40.0 / layout.sheetsPerAnswerPage));
   EXPECT_EQ(layout.printedPages, expectedPages);
   EXPECT_EQ(PdfPages(pdf), expectedPages);
 
@@ -142,13 +125,10 @@ TEST_F(SheetsPdf, OnePupilPrintsTheTextAsBuiltInWholeSheets) {
 
 TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  QFile file(roster);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("# 四年级二班\n学生甲\n\n四(3)班\t学生乙\r\n  学生丙  \n");
-  file.close();
+  WriteFile(roster, "# 四年级二班\n学生甲\n\n四(3)班\t学生乙\r\n  学生丙  \n");
   const QString out = dir_.filePath(QStringLiteral("pdfs/new"));
-  const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "9",
-                                    "--class", "四(2)班"});
+  const ProcessResult run =
+      Sheets({"--roster", roster, "--out", out, "--seed", "9", "--class", "四(2)班"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.err.isEmpty()) << "no progress line when standard error is not a terminal";
   EXPECT_EQ(QDir(out).entryList(QDir::Files),
@@ -161,11 +141,10 @@ TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
 
 TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  QFile file(roster);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("../x\na/b\nc\x01" "d\n.hidden\nC:\\\\e\n");
-  file.write(QString(300, QChar(u'长')).toUtf8() + "\n");
-  file.close();
+  WriteFile(roster,
+            "../x\na/b\nc\x01"
+            "d\n.hidden\nC:\\\\e\n" +
+                QString(300, QChar(u'长')).toUtf8() + "\n");
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -187,10 +166,7 @@ class SheetsPdfBadRoster : public ::testing::TestWithParam<BadRoster> {};
 TEST_P(SheetsPdfBadRoster, IsRefusedBeforeAnythingIsWritten) {
   QTemporaryDir dir;
   const QString roster = dir.filePath(QStringLiteral("class.txt"));
-  QFile file(roster);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(GetParam().content);
-  file.close();
+  WriteFile(roster, GetParam().content);
   const QString out = dir.filePath(QStringLiteral("out"));
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   EXPECT_EQ(run.exitCode, 2);
@@ -216,10 +192,7 @@ TEST_F(SheetsPdf, MissingRosterIsAUsageError) {
 
 TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  QFile file(roster);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("甲\n乙\n");
-  file.close();
+  WriteFile(roster, "甲\n乙\n");
   const QString out = dir_.filePath(QStringLiteral("out"));
   ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "1"}).exitCode, 0);
   const QString second = out + QStringLiteral("/02-乙.pdf");
@@ -255,15 +228,17 @@ TEST_P(SheetsPdfBadArguments, AreRefusedWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, SheetsPdfBadArguments,
-    ::testing::Values(
-        BadCombination{"PdfAndRoster", {"--pdf", "a.pdf", "--roster", "r", "--out", "o"},
-                       "cannot be combined"},
-        BadCombination{"RosterWithoutOut", {"--roster", "r"}, "--roster needs --out"},
-        BadCombination{"OutWithoutRoster", {"--out", "o"}, "--out applies only to --roster"},
-        BadCombination{"PdfWithCount", {"--pdf", "a.pdf", "--count", "2"}, "--count"},
-        BadCombination{"RosterWithName", {"--roster", "r", "--out", "o", "--name", "甲"},
-                       "--name does not apply"},
-        BadCombination{"ForceWithoutRoster", {"--force"}, "--force applies only"}),
+    ::testing::Values(BadCombination{"PdfAndRoster",
+                                     {"--pdf", "a.pdf", "--roster", "r", "--out", "o"},
+                                     "cannot be combined"},
+                      BadCombination{"RosterWithoutOut", {"--roster", "r"}, "--roster needs --out"},
+                      BadCombination{
+                          "OutWithoutRoster", {"--out", "o"}, "--out applies only to --roster"},
+                      BadCombination{"PdfWithCount", {"--pdf", "a.pdf", "--count", "2"}, "--count"},
+                      BadCombination{"RosterWithName",
+                                     {"--roster", "r", "--out", "o", "--name", "甲"},
+                                     "--name does not apply"},
+                      BadCombination{"ForceWithoutRoster", {"--force"}, "--force applies only"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -89,10 +89,14 @@ inline std::vector<std::string> SheetFaults(const Worksheets& sheets,
   }
 
   using Widths = std::vector<std::size_t>;
-  const std::array<Widths, 8> problemRows = {
-      Widths{13, 13, 13, 13, 13}, Widths{13, 13, 13, 13, 13}, Widths{13, 13, 13, 13, 13},
-      Widths{13, 13, 13, 13, 13}, Widths{13, 13, 13, 13, 13}, Widths{25, 25, 25},
-      Widths{25, 25},             Widths{13, 13, 13, 20}};
+  const std::array<Widths, 8> problemRows = {Widths{13, 13, 13, 13, 13},
+                                             Widths{13, 13, 13, 13, 13},
+                                             Widths{13, 13, 13, 13, 13},
+                                             Widths{13, 13, 13, 13, 13},
+                                             Widths{13, 13, 13, 13, 13},
+                                             Widths{25, 25, 25},
+                                             Widths{25, 25},
+                                             Widths{13, 13, 13, 20}};
   const std::array<Widths, 8> answerRows = {
       Widths{8, 8, 8, 8, 8}, Widths{8, 8, 8, 8, 8}, Widths{8, 8, 8, 8, 8}, Widths{8, 8, 8, 8, 8},
       Widths{8, 8, 8, 8, 8}, Widths{11, 11, 11},    Widths{11, 11},        Widths{8, 8, 8, 11}};

@@ -48,10 +48,10 @@ private slots:
     const std::size_t after = tessorin::testing::ResidentBytes();
     qInfo("resident size after warm-up %zu bytes, after 1000 presses %zu", before, after);
     if (!tessorin::testing::kAddressSanitizer) {
-      QVERIFY2(after < before + tessorin::testing::kFlatMemory,
-               qPrintable(QStringLiteral("resident size grew from %1 to %2 bytes")
-                              .arg(before)
-                              .arg(after)));
+      QVERIFY2(
+          after < before + tessorin::testing::kFlatMemory,
+          qPrintable(
+              QStringLiteral("resident size grew from %1 to %2 bytes").arg(before).arg(after)));
     }
   }
 };

@@ -20,7 +20,8 @@ struct Input {
 
 TEST(Soak, TenThousandBuildsKeepMemoryFlatAndEverySetSound) {
   const std::array<Input, 3> inputs = {
-      Input{u"四(2)班", u"学生甲", u"班级： 四(2)班   姓名：学生甲      ____月____日  ____分____秒"},
+      Input{u"四(2)班", u"学生甲",
+            u"班级： 四(2)班   姓名：学生甲      ____月____日  ____分____秒"},
       Input{u"", std::u16string(5000, u'x'),
             u"班级：         姓名：xxxxxx   ____月____日  ____分____秒"},
       Input{u"\u3000abcde\U00020BB7", u" 甲 ",

@@ -14,10 +14,10 @@ namespace tessorin {
 namespace {
 
 using testing::Digits;
-using testing::SheetFaults;
 using testing::IsWellFormed;
 using testing::LineBreaks;
 using testing::Lines;
+using testing::SheetFaults;
 
 std::u16string Times(std::u16string_view piece, int count) {
   std::u16string out;
