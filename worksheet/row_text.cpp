@@ -23,13 +23,8 @@ std::size_t KeptUnits(std::u16string_view trimmed, std::size_t width) noexcept {
   return width;
 }
 
-char16_t* RowText::Claim(std::size_t units) {
-  if (units > kCapacity - size_) {
-    throw std::length_error("RowText: line longer than any line of the layout");
-  }
-  char16_t* at = units_.data() + size_;
-  size_ += units;
-  return at;
+void RowText::TooLong() {
+  throw std::length_error("RowText: line longer than any line of the layout");
 }
 
 void RowText::Cell(std::u16string_view text, std::int16_t width) {
@@ -45,10 +40,6 @@ void RowText::NumberCell(std::int32_t number, std::int16_t width) {
   if (digitsEnd > cellEnd) {
     std::fill(cellEnd, digitsEnd, u' ');  // too long for its cell: cut, and blank again
   }
-}
-
-void RowText::Literal(std::u16string_view text) {
-  std::copy(text.begin(), text.end(), Claim(text.size()));
 }
 
 void RowText::Number(std::int32_t number) {

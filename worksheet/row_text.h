@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +38,10 @@ public:
   void Cell(std::u16string_view text, std::int16_t width);
   /// The decimal digits of a non-negative number, filled with spaces to `width` units.
   void NumberCell(std::int32_t number, std::int16_t width);
-  /// The text as it stands.
-  void Literal(std::u16string_view text);
+  /// The text as it stands. Inline, so a constant's copy needs no library call.
+  void Literal(std::u16string_view text) {
+    std::copy(text.begin(), text.end(), Claim(text.size()));
+  }
   /// The decimal digits of a non-negative number.
   void Number(std::int32_t number);
 
@@ -48,7 +51,15 @@ public:
 private:
   static constexpr std::size_t kDigitsSpill = 10;  // a number longer than its cell, before the cut
 
-  char16_t* Claim(std::size_t units);
+  char16_t* Claim(std::size_t units) {
+    if (units > kCapacity - size_) {
+      TooLong();
+    }
+    char16_t* at = units_.data() + size_;
+    size_ += units;
+    return at;
+  }
+  [[noreturn]] static void TooLong();
 
   // Everything past size_ is kept blank, so a cell needs only its text copied in.
   std::array<char16_t, kCapacity + kDigitsSpill> units_;
