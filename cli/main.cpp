@@ -18,13 +18,13 @@ QStringList Utf8Arguments(int argc, char** argv) {
   return arguments;
 }
 
-// PDFs need fonts, and so a GUI application; without a display it draws offscreen.
+// PDFs need fonts, and so a GUI application, but never a screen: they are drawn offscreen,
+// so a missing or unreachable display cannot stop them (unless a platform is chosen by hand).
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool gui) {
   if (!gui) {
     return std::make_unique<QCoreApplication>(argc, argv);
   }
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   return std::make_unique<QGuiApplication>(argc, argv);

@@ -154,6 +154,22 @@ TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"class.txt"}));
 }
 
+TEST_F(SheetsPdf, ShowsProgressOnATerminalAndNeedsNoReachableDisplay) {
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n乙\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  // script(1) gives the command a terminal; DISPLAY names a server that is not there.
+  const ProcessResult run = RunProcess(
+      QStringLiteral("script"), {"-qec",
+                                 QStringLiteral("DISPLAY=:99 %1 --roster %2 --out %3 --seed 1")
+                                     .arg(QStringLiteral(TESSORIN_SHEETS_PATH), roster, out),
+                                 "/dev/null"});
+  EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("1/2 甲")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("2/2 乙")) << run.out.toStdString();
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-甲.pdf", "02-乙.pdf"}));
+}
+
 struct BadRoster {
   const char* name;
   QByteArray content;
