@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ clang        # toolchains; clang also builds the fuzz targets
-  libclang-rt-14-dev                 # libFuzzer and the sanitizer runtimes for clang
+  libclang-rt-dev                    # libFuzzer and the sanitizer runtimes for clang
   qt6-base-dev                       # Qt Core for tessorin-sheets, Qt Widgets for the window
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
