@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdio>
 
+#include "qt_text/qt_text.h"
 #include "roster.h"
 #include "sheets_pdf.h"
 #include "standard_output.h"
@@ -18,10 +19,6 @@ namespace {
 
 void PrintLine(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().append('\n').constData(), stream);
-}
-
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 // Seeds with --seed, or from the clock, reporting that seed so the sheets can be made again.
@@ -45,7 +42,7 @@ int WriteTextSheets(const SheetsOptions& options) {
   for (std::uint32_t i = 0; i < options.count; ++i) {
     const Worksheets sheets = BuildWorksheets(View(options.classText), View(options.nameText));
     const std::u16string& text = options.answers ? sheets.answersText : sheets.problemsText;
-    out.Write(QStringView(text.data(), static_cast<qsizetype>(text.size())).toUtf8());
+    out.Write(QStringView(text).toUtf8());
   }
   if (out.Finish() || out.ReaderLeft()) {
     return 0;

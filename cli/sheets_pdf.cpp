@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "qt_text/qt_text.h"
+
 namespace tessorin::cli {
 namespace {
 
@@ -26,8 +28,7 @@ using Sheet = QStringList;
 // A worksheet page begins at a non-empty line after an empty one (after the first page of the
 // key only one empty line stands between two pages) and runs for nine lines.
 std::vector<Sheet> SplitSheets(const std::u16string& text) {
-  const QStringList lines = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))
-                                .split(QStringLiteral("\r\n"));
+  const QStringList lines = ToQString(text).split(QStringLiteral("\r\n"));
   std::vector<Sheet> sheets;
   for (qsizetype at = 1; at < lines.size(); ++at) {
     if (lines[at - 1].isEmpty() && !lines[at].isEmpty()) {

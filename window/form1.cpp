@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <limits>
 
+#include "qt_text/qt_text.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
@@ -54,14 +55,6 @@ QLineEdit* LineBox(QWidget* parent, const char* name, const QString& text, const
   return box;
 }
 
-QString ToQString(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 }  // namespace
 
 Form1::Form1(QWidget* parent)
@@ -100,7 +93,8 @@ void Form1::Load() { tessorin::SeedRandom(); }
 void Form1::Command1Click() {
   const QString classText = Text3->text();
   const QString nameText = Text4->text();
-  const tessorin::Worksheets sheets = tessorin::BuildWorksheets(View(classText), View(nameText));
-  Text1->setPlainText(ToQString(sheets.problemsText));
-  Text2->setPlainText(ToQString(sheets.answersText));
+  const tessorin::Worksheets sheets =
+      tessorin::BuildWorksheets(tessorin::View(classText), tessorin::View(nameText));
+  Text1->setPlainText(tessorin::ToQString(sheets.problemsText));
+  Text2->setPlainText(tessorin::ToQString(sheets.answersText));
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <string>
 
+#include "qt_text/qt_text.h"
 #include "support/run_process.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
@@ -22,9 +23,7 @@ ProcessResult SheetsInShell(const QString& script) {
                     {QStringLiteral("-c"), script, QStringLiteral(TESSORIN_SHEETS_PATH)});
 }
 
-QByteArray Utf8(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
-}
+QByteArray Utf8(const std::u16string& text) { return tessorin::ToQString(text).toUtf8(); }
 
 // What the core builds for `seed`, `count` presses in a row, as the command should write it.
 QByteArray Expected(std::uint32_t seed, const std::u16string& classText,

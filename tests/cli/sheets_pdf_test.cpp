@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "qt_text/qt_text.h"
 #include "sheets_pdf.h"
 #include "support/run_process.h"
 #include "worksheet/random_draws.h"
@@ -26,10 +27,6 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-QString ToQString(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Spaces aside, and in compatibility form: the CJK font maps some characters to look-alikes
 // (生 comes back from pdftotext as the Kangxi radical ⽣).
 QString Comparable(const QString& line) {
@@ -42,7 +39,7 @@ QString Comparable(const QString& line) {
 QStringList BuiltLines(const tessorin::Worksheets& sheets) {
   QStringList lines;
   for (const std::u16string* text : {&sheets.problemsText, &sheets.answersText}) {
-    for (const QString& line : ToQString(*text).split(QStringLiteral("\r\n"))) {
+    for (const QString& line : tessorin::ToQString(*text).split(QStringLiteral("\r\n"))) {
       if (!Comparable(line).isEmpty()) {
         lines << Comparable(line);
       }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "form1.h"
+#include "qt_text/qt_text.h"
 #include "support/resident_memory.h"
 #include "support/sheet_check.h"
 
@@ -13,7 +14,7 @@ namespace {
 // Back from the box's line breaks to the text as built.
 std::u16string AsBuilt(const QPlainTextEdit* box) {
   const QString text = box->toPlainText().replace(QChar(u'\n'), QStringLiteral("\r\n"));
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+  return std::u16string(tessorin::View(text));
 }
 
 }  // namespace

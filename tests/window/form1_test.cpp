@@ -12,18 +12,14 @@
 #include <memory>
 
 #include "form1.h"
+#include "qt_text/qt_text.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
 namespace {
 
-QString ToQString(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string ToU16(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
+using tessorin::ToQString;
+using tessorin::View;
 
 // QPlainTextEdit hands CR LF back as one line break.
 QString AsShown(const std::u16string& text) {
@@ -216,8 +212,7 @@ void Form1Test::pressFillsBothBoxesWithTheBuild() {
   tessorin::SeedRandom(2026);
   PressButton(how);
   tessorin::SeedRandom(2026);
-  const tessorin::Worksheets expected =
-      tessorin::BuildWorksheets(ToU16(classText), ToU16(nameText));
+  const tessorin::Worksheets expected = tessorin::BuildWorksheets(View(classText), View(nameText));
   QCOMPARE(Control<QPlainTextEdit>("Text1")->toPlainText(), AsShown(expected.problemsText));
   QCOMPARE(Control<QPlainTextEdit>("Text2")->toPlainText(), AsShown(expected.answersText));
 }
