@@ -11,7 +11,17 @@ namespace {
 
 bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\u3000'; }
 
-std::u16string TrimBlanks(std::u16string text) {
+bool IsControl(char16_t unit) {
+  return unit <= 0x1F || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029;
+}
+
+// The header's view of a class or name, written out the long way: controls to spaces, then trim.
+std::u16string HeaderEntry(std::u16string text) {
+  for (char16_t& unit : text) {
+    if (IsControl(unit)) {
+      unit = u' ';
+    }
+  }
   while (!text.empty() && IsBlank(text.back())) {
     text.pop_back();
   }
@@ -38,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tessorin::SeedRandom(seed);
   const tessorin::Worksheets sheets = tessorin::BuildWorksheets(classText, nameText);
 
-  const std::u16string header = u"班级： " + tessorin::FitCell(TrimBlanks(classText), 6) +
-                                u"  姓名：" + tessorin::FitCell(TrimBlanks(nameText), 6) +
+  const std::u16string header = u"班级： " + tessorin::FitCell(HeaderEntry(classText), 6) +
+                                u"  姓名：" + tessorin::FitCell(HeaderEntry(nameText), 6) +
                                 u"   ____月____日  ____分____秒";
   for (const std::string& fault : tessorin::testing::SheetFaults(sheets, header, 1)) {
     Fail(fault);

@@ -31,6 +31,20 @@ bool IsSpace(char16_t unit) { return unit == u' '; }
 // Input methods for Chinese type the ideographic space U+3000, and a pasted name can carry tabs.
 bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\u3000'; }
 
+// A line break pasted with a name would split the header line and shift every row below it.
+bool IsControl(char16_t unit) {
+  return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == u'\u2028' || unit == u'\u2029';
+}
+
+// Controls turn into spaces, so trimming both kinds at once is the same as turning then trimming.
+bool IsBlankOrControl(char16_t unit) { return IsBlank(unit) || IsControl(unit); }
+
+std::u16string WithControlsAsSpaces(std::u16string_view text) {
+  std::u16string out(text);
+  std::replace_if(out.begin(), out.end(), IsControl, u' ');
+  return out;
+}
+
 // Sets each problem into its cell and, at once, its answer into the matching cell.
 class PagePair {
 public:
@@ -116,12 +130,17 @@ void AppendProblemRows(PagePair& page) {
   page.EndRowWithoutBreak();  // the next page's opening line breaks end this row
 }
 
+// Only the first units can reach a cell; one more tells whether a surrogate pair is cut.
+std::u16string CellEntry(std::u16string_view text) {
+  return WithControlsAsSpaces(TrimEnds(text, IsBlankOrControl).substr(0, kPersonCell + 1));
+}
+
 std::u16string PageHeader(std::u16string_view classText, std::u16string_view nameText) {
   RowText header;
   header.Literal(kClassLabel);
-  header.Cell(TrimEnds(classText, IsBlank), kPersonCell);
+  header.Cell(CellEntry(classText), kPersonCell);
   header.Literal(kNameLabel);
-  header.Cell(TrimEnds(nameText, IsBlank), kPersonCell);
+  header.Cell(CellEntry(nameText), kPersonCell);
   header.Literal(kDateAndTimeBlanks);
   std::u16string text;
   header.MoveTo(text);
@@ -136,6 +155,10 @@ std::u16string FitCell(std::u16string_view text, std::int16_t width) {
   std::u16string fitted(trimmed.substr(0, KeptUnits(trimmed, cell)));
   fitted.resize(cell, u' ');
   return fitted;
+}
+
+std::u16string CleanEntry(std::u16string_view text) {
+  return WithControlsAsSpaces(TrimEnds(text, IsBlankOrControl));
 }
 
 Worksheets BuildWorksheets(std::u16string_view classText, std::u16string_view nameText) {

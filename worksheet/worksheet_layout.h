@@ -17,6 +17,11 @@ struct Worksheets {
 /// becomes a space.
 [[nodiscard]] std::u16string FitCell(std::u16string_view text, std::int16_t width);
 
+/// The class or a name as the page header takes it before fitting: each control character
+/// (C0, DEL, C1) and each line or paragraph separator made a space, then spaces, tabs and
+/// ideographic spaces trimmed from both ends. Never cut.
+[[nodiscard]] std::u16string CleanEntry(std::u16string_view text);
+
 /// Builds 40 pages of problems and the matching answers for a class and a pupil's name of any
 /// length and content. Every call continues the random sequence; the lengths never vary.
 [[nodiscard]] Worksheets BuildWorksheets(std::u16string_view classText,

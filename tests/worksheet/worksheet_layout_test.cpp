@@ -152,8 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"PairAtTheCutBecomesASpace", u"abcde\U00020BB7",
                   u"\U00020BB7\U00020BB7\U00020BB7", u"abcde ", u"\U00020BB7\U00020BB7\U00020BB7"},
         InputCase{"LoneSurrogatePassesThrough", u"\xDC00", u"a\xD800", u"\xDC00     ",
-                  u"a\xD800    "}),
+                  u"a\xD800    "},
+        // A name pasted from a spreadsheet cell carries its line break; none may split a line.
+        InputCase{"PastedLineBreakIsTrimmed", u"四(2)班\r\n", u"欧阳娜娜\r\n", u"四(2)班 ",
+                  u"欧阳娜娜  "},
+        InputCase{"InnerControlsBecomeSpaces", u"四\t2\n班", u"a\rb\u2028c\u2029d", u"四 2 班 ",
+                  u"a b c "},
+        InputCase{"EveryKindOfControl", std::u16string(u"\0\x1F\x7F\x80\x9Fx", 6),
+                  u"\x85y\x1B", u"x     ", u"y     "},
+        InputCase{"NoBreakSpaceIsNoControl", u"\u00A0a\u00A0", u"\u00A0", u"\u00A0a\u00A0   ",
+                  u"\u00A0     "}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CleanEntry, TurnsControlsIntoSpacesThenTrimsButNeverCuts) {
+  EXPECT_EQ(CleanEntry(u" \t欧阳\r\n娜娜\u3000\r\n"), u"欧阳  娜娜");
+  EXPECT_EQ(CleanEntry(u"\x7F\x9F\u2028"), u"");
+  EXPECT_EQ(CleanEntry(std::u16string(300, u'班')), std::u16string(300, u'班'));
+  EXPECT_EQ(CleanEntry(u"\u00A0a"), u"\u00A0a");
+}
 
 TEST(BuildWorksheets, EveryPageHasItsRowsAndEveryAnswerMatchesItsProblem) {
   for (const std::uint32_t seed : {1U, 31337U, 4294967295U}) {
