@@ -6,10 +6,16 @@
 #include <QFileInfo>
 #include <QStringView>
 #include <cstdio>
+#include <mutex>
 
+#include "paper/paper_set.h"
+#include "paper/parallel_pdfs.h"
+#include "paper/pdf_target.h"
+#include "paper/set_painter.h"
+#include "paper/set_pdf.h"
+#include "paper/sheet_font.h"
 #include "qt_text/qt_text.h"
 #include "roster.h"
-#include "sheets_pdf.h"
 #include "standard_output.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
@@ -21,13 +27,32 @@ void PrintLine(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().append('\n').constData(), stream);
 }
 
-// Seeds with --seed, or from the clock, reporting that seed so the sheets can be made again.
-void Seed(const SheetsOptions& options) {
+// The --seed, or one from the clock, reported so the sheets can be made again.
+std::uint32_t ChosenSeed(const SheetsOptions& options) {
   const std::uint32_t seed = options.seed.value_or(ClockSeed());
   if (!options.seed) {
     PrintLine(stderr, QStringLiteral("seed: %1").arg(seed));
   }
-  SeedRandom(seed);
+  return seed;
+}
+
+// Everything the PDFs will print in the sheet font, beyond the layout's own characters.
+QString PrintedText(const std::vector<paper::PaperSet>& sets) {
+  QString text = paper::RunningHeader({}, false, 0, 0) + paper::RunningHeader({}, true, 0, 0) +
+                 QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
+  for (const paper::PaperSet& set : sets) {
+    text += paper::SetTitle(set);
+  }
+  return text;
+}
+
+// Before anything is written: a missing font must not leave PDFs of empty boxes.
+bool FontsReady(const std::vector<paper::PaperSet>& sets) {
+  if (const auto problem = paper::FontProblem(PrintedText(sets))) {
+    Complain(*problem);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -37,7 +62,10 @@ void Complain(const QString& text) {
 }
 
 int WriteTextSheets(const SheetsOptions& options) {
-  Seed(options);
+  SeedRandom(ChosenSeed(options));
+  for (std::uint64_t skipped = 1; skipped < options.firstSet; ++skipped) {
+    static_cast<void>(BuildWorksheets(u"", u""));
+  }
   OutputStream out(stdout);
   for (std::uint32_t i = 0; i < options.count; ++i) {
     const Worksheets sheets = BuildWorksheets(View(options.classText), View(options.nameText));
@@ -52,11 +80,16 @@ int WriteTextSheets(const SheetsOptions& options) {
 }
 
 int WritePdfSheets(const SheetsOptions& options) {
-  Seed(options);
-  const Worksheets sheets = BuildWorksheets(View(options.classText), View(options.nameText));
+  const std::vector<paper::PaperSet> sets = paper::BuildPaperSets(
+      ChosenSeed(options), options.firstSet, {{options.classText, options.nameText}});
+  if (!FontsReady(sets)) {
+    return kWriteError;
+  }
   QString error;
-  if (!SaveSheetsPdf(sheets, options.pdfPath, error)) {
-    Complain(QStringLiteral("cannot write %1: %2").arg(options.pdfPath, error));
+  if (!paper::WriteToTarget(options.pdfPath, paper::RenderSetPdf(sets.front()), error)) {
+    const QString target = options.pdfPath == u"-" ? QStringLiteral("standard output")
+                                                    : options.pdfPath;
+    Complain(QStringLiteral("cannot write %1: %2").arg(target, error));
     return kWriteError;
   }
   return 0;
@@ -72,40 +105,55 @@ int WriteRosterSheets(const SheetsOptions& options) {
   const QDir dir(options.outDir);
   const int count = static_cast<int>(pupils.size());
   QStringList paths;
+  std::vector<paper::Pupil> requests;
   for (int i = 0; i < count; ++i) {
-    paths << dir.filePath(
-        PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText));
+    const Pupil& pupil = pupils[static_cast<std::size_t>(i)];
+    paths << dir.filePath(PupilFileName(i + 1, count, pupil.nameText));
+    requests.push_back({pupil.classText, pupil.nameText});
     if (!options.force && QFileInfo::exists(paths.back())) {
       Complain(QStringLiteral("%1 exists; --force overwrites it").arg(paths.back()));
       return kUsageError;
     }
+  }
+  // Built in roster order, as one press per pupil would; rendering then runs on every core.
+  const std::vector<paper::PaperSet> sets =
+      paper::BuildPaperSets(ChosenSeed(options), options.firstSet, requests);
+  if (!FontsReady(sets)) {
+    return kWriteError;
   }
   if (!dir.exists() && !QDir().mkpath(options.outDir)) {
     Complain(QStringLiteral("cannot make the folder %1").arg(options.outDir));
     return kWriteError;
   }
 
-  Seed(options);
   const bool showProgress = isatty(STDERR_FILENO) == 1;
-  for (int i = 0; i < count; ++i) {
-    const Pupil& pupil = pupils[static_cast<std::size_t>(i)];
+  std::mutex progressLock;
+  int done = 0;
+  const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
+    const QString& path = paths[static_cast<qsizetype>(index)];
+    if (!paper::WriteToTarget(path, pdf, why)) {
+      why = QStringLiteral("cannot write %1: %2").arg(path, why);
+      return false;
+    }
     if (showProgress) {
+      const std::lock_guard lock(progressLock);
       std::fputs(QStringLiteral("\r\033[K%1/%2 %3")
-                     .arg(i + 1)
+                     .arg(++done)
                      .arg(count)
-                     .arg(pupil.nameText)
+                     .arg(pupils[index].nameText)
                      .toUtf8()
                      .constData(),
                  stderr);
     }
-    const Worksheets sheets = BuildWorksheets(View(pupil.classText), View(pupil.nameText));
-    if (!SaveSheetsPdf(sheets, paths[i], error)) {
-      Complain(QStringLiteral("cannot write %1: %2").arg(paths[i], error));
-      return kWriteError;
-    }
-  }
+    return true;
+  };
+  const bool written = paper::RenderPdfs(sets, save, error);
   if (showProgress) {
     std::fputs("\n", stderr);
+  }
+  if (!written) {
+    Complain(error);
+    return kWriteError;
   }
   return 0;
 }

@@ -59,11 +59,17 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("count"),
       QStringLiteral("Sets to write one after another, 1 to 100000, as that many presses."),
       QStringLiteral("K"), QStringLiteral("1"));
+  const QCommandLineOption setOption(
+      QStringLiteral("set"),
+      QStringLiteral("Start at the K-th set of the seed's sequence, 1 to 100000, as the K-th press "
+                     "or the K-th pupil of a roster would: with --seed, makes a printed set again."),
+      QStringLiteral("K"), QStringLiteral("1"));
   const QCommandLineOption answersOption(QStringLiteral("answers"),
                                          QStringLiteral("Write the answer keys instead."));
   const QCommandLineOption pdfOption(
       QStringLiteral("pdf"),
-      QStringLiteral("Write one set as a PDF for A4 paper: the problems, then the answer key."),
+      QStringLiteral("Write one set as a PDF for A4 paper: the problems, then the answer key. "
+                     "- writes it to standard output."),
       QStringLiteral("FILE"));
   const QCommandLineOption rosterOption(
       QStringLiteral("roster"),
@@ -75,7 +81,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("DIR"));
   const QCommandLineOption forceOption(QStringLiteral("force"),
                                        QStringLiteral("Overwrite PDFs the roster already wrote."));
-  parser.addOptions({classOption, nameOption, seedOption, countOption, answersOption, pdfOption,
+  parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption, pdfOption,
                      rosterOption, outOption, forceOption});
 
   ParsedCommandLine parsed;
@@ -127,6 +133,11 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     return reject(RangeError(QStringLiteral("count"), parser.value(countOption), 1, kMaxCount));
   }
   options.count = static_cast<std::uint32_t>(*count);
+  const auto firstSet = WholeNumber(parser.value(setOption), 1, kMaxCount);
+  if (!firstSet) {
+    return reject(RangeError(QStringLiteral("set"), parser.value(setOption), 1, kMaxCount));
+  }
+  options.firstSet = *firstSet;
 
   options.pdfPath = parser.value(pdfOption);
   options.rosterPath = parser.value(rosterOption);

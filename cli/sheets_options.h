@@ -13,8 +13,9 @@ struct SheetsOptions {
   QString nameText = QStringLiteral("姓名");
   std::optional<std::uint32_t> seed;  // none: seed from the clock and report it
   std::uint32_t count = 1;
+  std::uint64_t firstSet = 1;  // --set: the place in the seed's sequence of the first set written
   bool answers = false;
-  QString pdfPath;     // --pdf: one set as a PDF
+  QString pdfPath;     // --pdf: one set as a PDF; "-" is standard output
   QString rosterPath;  // --roster: one PDF per pupil into outDir
   QString outDir;
   bool force = false;  // overwrite existing PDFs of a roster

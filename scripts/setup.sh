@@ -10,6 +10,7 @@ packages=(
   cmake ninja-build g++ clang        # toolchains; clang also builds the fuzz targets
   libclang-rt-dev                    # libFuzzer and the sanitizer runtimes for clang
   qt6-base-dev                       # Qt Core for tessorin-sheets, Qt Widgets for the window
+  libqpdf-dev                        # finishes the PDFs: exact text, bookmarks
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
   desktop-file-utils                 # validates the desktop entry in the tests

@@ -1,0 +1,174 @@
+#include "set_painter.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+
+#include "page_plan.h"
+#include "qt_text/qt_text.h"
+#include "sheet_font.h"
+
+namespace tessorin::paper {
+namespace {
+
+constexpr double kProblemPitch = 1.9;  // at least this many lines apart: room to write answers
+constexpr double kAnswerPitch = 1.3;
+constexpr double kHeaderScale = 0.75;      // the running header's size against the sheet lines'
+constexpr double kHeaderShare = 0.25;      // of the page, at most, before the header shrinks
+constexpr double kMinHeaderPoints = 4;
+constexpr double kProbePoints = 100;
+constexpr int kHeaderFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+
+QString Entry(const QString& text) { return ToQString(CleanEntry(View(text))); }
+
+// With a fixed-pitch font and no kerning a line is as wide as its characters added up, so each
+// character is measured once instead of every line being shaped again.
+class LineWidths {
+public:
+  explicit LineWidths(const QFontMetricsF& metrics) : metrics_(metrics) {}
+
+  double Of(const QString& line) {
+    double width = 0;
+    for (const char32_t c : line.toUcs4()) {
+      auto known = widths_.constFind(c);
+      if (known == widths_.cend()) {
+        known = widths_.insert(c, metrics_.horizontalAdvance(QString::fromUcs4(&c, 1)));
+      }
+      width += *known;
+    }
+    return width;
+  }
+
+private:
+  const QFontMetricsF& metrics_;
+  QHash<char32_t, double> widths_;
+};
+
+double WidestLine(const std::vector<QStringList>& blocks, LineWidths& widths) {
+  double widest = 1;
+  for (const QStringList& block : blocks) {
+    for (const QString& line : block) {
+      widest = std::max(widest, widths.Of(line));
+    }
+  }
+  return widest;
+}
+
+void Remember(QSet<char32_t>& drawn, const QString& text) {
+  for (const char32_t c : text.toUcs4()) {
+    drawn.insert(c);
+  }
+}
+
+// One part of a set (problems or key) as planned for the page.
+struct Part {
+  std::vector<QStringList> blocks;
+  PagePlan plan;
+  double pitch = 0;
+  bool answers = false;
+};
+
+}  // namespace
+
+QString RunningHeader(const PaperSet& set, bool answers, int page, int pages) {
+  return QStringLiteral("%1 %2 · %3 · 种子 %4 第 %5 套 · 第 %6 页 / 共 %7 页")
+      .arg(Entry(set.classText), Entry(set.nameText),
+           answers ? QStringLiteral("答案") : QStringLiteral("题目"))
+      .arg(set.seed)
+      .arg(set.setNumber)
+      .arg(page)
+      .arg(pages);
+}
+
+SetPainter::SetPainter(QPagedPaintDevice& device, QPainter& painter)
+    : device_(device), painter_(painter) {}
+
+void SetPainter::NewPage() {
+  if (pages_ > 0) {
+    device_.newPage();
+  }
+  ++pages_;
+}
+
+void SetPainter::BlankPage() { NewPage(); }
+
+PaintedSet SetPainter::Paint(const PaperSet& set) {
+  const QRectF area(QPointF(0, 0), QSizeF(painter_.viewport().size()));
+  Part problems{TextBlocks(set.sheets.problemsText), {}, 0, false};
+  Part answers{TextBlocks(set.sheets.answersText), {}, 0, true};
+
+  QFont font = SheetFont(kProbePoints);
+  {
+    const QFontMetricsF probe(font, &device_);
+    LineWidths widths(probe);
+    const double widest =
+        std::max(WidestLine(problems.blocks, widths), WidestLine(answers.blocks, widths));
+    font.setPointSizeF(kProbePoints * area.width() / widest * 0.999);  // rounding must not spill
+  }
+  const QFontMetricsF metrics(font, &device_);
+
+  // The header is measured at its longest page number, so every page keeps the same room.
+  QFont headerFont = SheetFont(font.pointSizeF() * kHeaderScale);
+  const QString widestHeader = RunningHeader(set, true, 888, 888);
+  double headerHeight = 0;
+  while (true) {
+    headerHeight = QFontMetricsF(headerFont, &device_)
+                       .boundingRect(area, kHeaderFlags, widestHeader)
+                       .height();
+    if (headerHeight <= area.height() * kHeaderShare ||
+        headerFont.pointSizeF() <= kMinHeaderPoints) {
+      break;
+    }
+    headerFont.setPointSizeF(std::max(kMinHeaderPoints, headerFont.pointSizeF() * 0.8));
+  }
+  const double ruleY = headerHeight + 0.25 * metrics.lineSpacing();
+  const double sheetTop = headerHeight + 0.6 * metrics.lineSpacing();
+  const double room = std::max(area.height() - sheetTop, metrics.lineSpacing());
+  const auto rowsAt = [&](double pitch) {
+    return 1 + static_cast<int>((room - metrics.lineSpacing()) / (metrics.lineSpacing() * pitch));
+  };
+  problems.plan = PlanPages(problems.blocks, rowsAt(kProblemPitch));
+  answers.plan = PlanPages(answers.blocks, rowsAt(kAnswerPitch));
+  // Problems spread over the page for room to write; the key stays compact.
+  problems.pitch = problems.plan.rowsUsed > 1
+                       ? (room - metrics.lineSpacing()) / (problems.plan.rowsUsed - 1)
+                       : metrics.lineSpacing();
+  answers.pitch = metrics.lineSpacing() * kAnswerPitch;
+
+  PaintedSet painted;
+  painted.firstPage = pages_;
+  painted.fontPoints = font.pointSizeF();
+  const int total = static_cast<int>(problems.plan.pages.size() + answers.plan.pages.size());
+  int page = 0;
+  for (const Part* part : {&problems, &answers}) {
+    for (const std::vector<PlacedBlock>& placed : part->plan.pages) {
+      NewPage();
+      ++page;
+      const QString header = RunningHeader(set, part->answers, page, total);
+      painter_.setFont(headerFont);
+      painter_.drawText(area, kHeaderFlags, header);
+      painter_.drawLine(QPointF(0, ruleY), QPointF(area.width(), ruleY));
+      Remember(painted.drawn, header);
+      painter_.setFont(font);
+      for (const PlacedBlock& at : placed) {
+        const double top = sheetTop + at.row * part->pitch;
+        if (at.firstLine == 0) {
+          painted.outline.push_back(
+              {part->answers, static_cast<int>(at.block) + 1, pages_ - 1, top});
+        }
+        for (qsizetype i = 0; i < at.lineCount; ++i) {
+          const QString& line = part->blocks[at.block][at.firstLine + i];
+          painter_.drawText(QPointF(0, top + static_cast<double>(i) * part->pitch + metrics.ascent()),
+                            line);
+          Remember(painted.drawn, line);
+        }
+      }
+    }
+  }
+  painted.pages = page;
+  return painted;
+}
+
+}  // namespace tessorin::paper

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <vector>
+
+#include "paper_set.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace tessorin::paper {
+
+/// A bookmark to a worksheet page: its title and where its first line was drawn.
+struct OutlineEntry {
+  bool answers = false;  // in the key rather than the problems
+  int sheet = 0;         // the worksheet page, from 1
+  int page = 0;          // the printed page of the device, from 0
+  double top = 0;        // device pixels below the top of the printable area
+};
+
+/// What painting one set did.
+struct PaintedSet {
+  int firstPage = 0;  // of the device, from 0
+  int pages = 0;
+  double fontPoints = 0;           // the sheet lines' size
+  std::vector<OutlineEntry> outline;
+  QSet<char32_t> drawn;            // every character put on paper
+};
+
+/// The running header of one printed page: the full class and name, which part it belongs to,
+/// the seed with the set's place in that seed's sequence, and the page of the set.
+[[nodiscard]] QString RunningHeader(const PaperSet& set, bool answers, int page, int pages);
+
+/// Puts sets on a paged device, a PDF writer or a printer alike. Each set starts on a new page
+/// and its sheet lines are printed as built, in the sheet font, the widest filling the width.
+class SetPainter {
+public:
+  SetPainter(QPagedPaintDevice& device, QPainter& painter);
+
+  /// Paints one set: problems, then the key from a new page; every page under its header.
+  PaintedSet Paint(const PaperSet& set);
+
+  /// An empty page, so that the next set starts on a new sheet of paper in two-sided printing.
+  void BlankPage();
+
+  /// Pages begun so far.
+  [[nodiscard]] int Pages() const noexcept { return pages_; }
+
+private:
+  void NewPage();
+
+  QPagedPaintDevice& device_;
+  QPainter& painter_;
+  int pages_ = 0;
+};
+
+}  // namespace tessorin::paper

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "paper_set.h"
+
+namespace tessorin::paper {
+
+/// The title of a set's PDF: the full class and name.
+[[nodiscard]] QString SetTitle(const PaperSet& set);
+
+/// One set as a finished A4 PDF: the problems, then the key from a new page, every page under
+/// its running header; the text copies exactly; bookmarks to every worksheet page. The same set
+/// gives the same bytes while SOURCE_DATE_EPOCH is set. Safe to call on several threads at once.
+[[nodiscard]] QByteArray RenderSetPdf(const PaperSet& set);
+
+}  // namespace tessorin::paper

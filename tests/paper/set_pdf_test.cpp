@@ -1,0 +1,190 @@
+// Sets put on paper in this process: the PDFs read back with poppler-utils and libqpdf, and a
+// print job sent to a printer that writes PDF.
+#include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "paper/paper_set.h"
+#include "paper/print_sets.h"
+#include "paper/set_painter.h"
+#include "paper/set_pdf.h"
+#include "qt_text/qt_text.h"
+#include "support/pdf_text.h"
+
+namespace tessorin::paper {
+namespace {
+
+using testing::PdfInfo;
+using testing::PdfPageLines;
+using testing::WithoutSpaces;
+
+// Ideographs the font shares with radicals (生 with ⽣, 黄 with ⻩), and the date blanks.
+const QString kClass = QStringLiteral("四(2)班 一小生");
+const QString kName = QStringLiteral("月日黄马高金玉龙长青");
+
+QString Save(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return path;
+}
+
+// Each built line in order, problems then answers, spaces taken out.
+QStringList BuiltLines(const Worksheets& sheets) {
+  QStringList lines;
+  for (const std::u16string* text : {&sheets.problemsText, &sheets.answersText}) {
+    for (const QString& line : ToQString(*text).split(QStringLiteral("\r\n"))) {
+      if (!WithoutSpaces(line).isEmpty()) {
+        lines << WithoutSpaces(line);
+      }
+    }
+  }
+  return lines;
+}
+
+// Checks that each printed page opens with its running header, and returns the rest.
+QStringList SheetLinesUnderHeaders(const std::vector<QStringList>& pages, const PaperSet& set,
+                                   int problemPages) {
+  QStringList lines;
+  const int total = static_cast<int>(pages.size());
+  for (int page = 0; page < total; ++page) {
+    const QStringList& printed = pages[static_cast<std::size_t>(page)];
+    EXPECT_EQ(printed.value(0),
+              WithoutSpaces(RunningHeader(set, page >= problemPages, page + 1, total)))
+        << "page " << page + 1;
+    lines << printed.mid(1);
+  }
+  return lines;
+}
+
+class SetPdf : public ::testing::Test {
+protected:
+  QTemporaryDir dir_;
+  PaperSet set_ = BuildPaperSets(42, 3, {{kClass, kName}}).front();
+};
+
+TEST_F(SetPdf, GivesBackEveryCharacterDrawnUnderAHeaderOnEveryPage) {
+  const QString pdf = Save(dir_, QStringLiteral("set.pdf"), RenderSetPdf(set_));
+  const std::vector<QStringList> pages = PdfPageLines(pdf);
+  ASSERT_EQ(pages.size(), 34U);
+  EXPECT_EQ(SheetLinesUnderHeaders(pages, set_, 20), BuiltLines(set_.sheets));
+  EXPECT_TRUE(pages.front().front().startsWith(QStringLiteral("四(2)班一小生月日黄马高金玉龙长青·题目·种子42第3套")))
+      << pages.front().front().toStdString();
+
+  // Without -layout pdftotext reads in its own order; each page still gives every character.
+  const std::vector<QStringList> plain = PdfPageLines(pdf, false);
+  ASSERT_EQ(plain.size(), pages.size());
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    QList<uint> read = plain[page].join(QString()).toUcs4();
+    QList<uint> drawn = pages[page].join(QString()).toUcs4();
+    std::sort(read.begin(), read.end());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(read, drawn) << "page " << page + 1;
+  }
+}
+
+TEST_F(SetPdf, NamesItselfAndBookmarksEveryWorksheetPage) {
+  const QString pdf = Save(dir_, QStringLiteral("set.pdf"), RenderSetPdf(set_));
+  EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), kClass + u' ' + kName);
+  EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Creator")), QStringLiteral("Tessorin 1.00"));
+
+  QPDF reader;
+  reader.processFile(QFile::encodeName(pdf).constData());
+  QPDFOutlineDocumentHelper outlines(reader);
+  const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(reader).getAllPages();
+  const std::vector<QPDFOutlineObjectHelper> groups = outlines.getTopLevelOutlines();
+  ASSERT_EQ(groups.size(), 2U);
+  const std::vector<QStringList> text = PdfPageLines(pdf);
+  for (std::size_t g = 0; g < 2; ++g) {
+    const auto group = groups[g];
+    EXPECT_EQ(QString::fromStdString(const_cast<QPDFOutlineObjectHelper&>(group).getTitle()),
+              g == 0 ? QStringLiteral("题目") : QStringLiteral("答案"));
+    auto kids = const_cast<QPDFOutlineObjectHelper&>(group).getKids();
+    ASSERT_EQ(kids.size(), 40U);
+    for (std::size_t k = 0; k < kids.size(); ++k) {
+      EXPECT_EQ(QString::fromStdString(kids[k].getTitle()), QStringLiteral("第 %1 页").arg(k + 1));
+      QPDFObjectHandle target = kids[k].getDestPage();
+      std::size_t page = 0;
+      while (page < pages.size() && pages[page].getObjectHandle().getObjGen() != target.getObjGen()) {
+        ++page;
+      }
+      ASSERT_LT(page, pages.size());
+      // The page it leads to holds that worksheet page's header.
+      EXPECT_TRUE(text[page].join(u'|').contains(QStringLiteral("Page%1|").arg(k + 1)))
+          << "bookmark " << g << "/" << k + 1 << " leads to page " << page + 1;
+    }
+  }
+}
+
+TEST_F(SetPdf, TheSameSetGivesTheSameBytesUnderSourceDateEpoch) {
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");
+  const QByteArray first = RenderSetPdf(set_);
+  const QByteArray second = RenderSetPdf(set_);
+  qunsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_EQ(first, second);
+  EXPECT_TRUE(first.contains("/CreationDate (D:20231114221320Z)"));
+}
+
+TEST_F(SetPdf, NeverDropsOrMergesALineWhateverTheTextHolds) {
+  // Line breaks of every kind inside header lines, as a caller that bypassed the core might send.
+  PaperSet broken = set_;
+  for (std::u16string* text : {&broken.sheets.problemsText, &broken.sheets.answersText}) {
+    for (std::size_t at = text->find(u"Page"); at != std::u16string::npos;
+         at = text->find(u"Page", at + 6)) {
+      text->replace(at, 4, u"Pa\nge\u2028");
+    }
+  }
+  const QString pdf = Save(dir_, QStringLiteral("broken.pdf"), RenderSetPdf(broken));
+  QStringList printed;
+  for (const QStringList& page : PdfPageLines(pdf)) {
+    printed << page.mid(1);
+  }
+  EXPECT_EQ(printed, BuiltLines(broken.sheets).join(u'\n').replace(QChar(u'\u2028'), QChar(u'\n')).split(u'\n'));
+}
+
+TEST_F(SetPdf, PrintsThroughTheSameLayoutEachSetOnANewSheetWhenTwoSided) {
+  const std::vector<PaperSet> sets = BuildPaperSets(7, 1, {{kClass, QStringLiteral("甲")},
+                                                           {kClass, QStringLiteral("乙")}});
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir_.filePath(QStringLiteral("printed.pdf")));
+  // A tall strip of paper: 17 pages a set, an odd count.
+  printer.setPageSize(QPageSize(QSizeF(210, 600), QPageSize::Millimeter));
+  printer.setDuplex(QPrinter::DuplexLongSide);
+  ASSERT_TRUE(PrintSets(printer, sets));
+
+  // Each set takes an odd number of pages here, so a blank back page stands between the two.
+  const std::vector<QStringList> pages = PdfPageLines(printer.outputFileName());
+  ASSERT_EQ(pages.size() % 2, 1U) << "pick a page size that gives an odd count";
+  const auto perSet = static_cast<long>(pages.size() / 2);
+  EXPECT_TRUE(pages[static_cast<std::size_t>(perSet)].isEmpty());
+  const std::vector<QStringList> first(pages.begin(), pages.begin() + perSet);
+  const std::vector<QStringList> second(pages.begin() + perSet + 1, pages.end());
+  for (std::size_t s = 0; s < 2; ++s) {
+    const auto& onPaper = s == 0 ? first : second;
+    int problemPages = 0;
+    while (problemPages < static_cast<int>(onPaper.size()) &&
+           onPaper[static_cast<std::size_t>(problemPages)].value(0).contains(QStringLiteral("题目"))) {
+      ++problemPages;
+    }
+    EXPECT_EQ(SheetLinesUnderHeaders(onPaper, sets[s], problemPages), BuiltLines(sets[s].sheets));
+  }
+}
+
+}  // namespace
+}  // namespace tessorin::paper
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
