@@ -1,20 +1,48 @@
 #include "print_sets.h"
 
+#include <QFile>
+#include <exception>
 #include <QPainter>
 #include <QPrinter>
 
+#include "a4_page.h"
+#include "pdf_finish.h"
+#include "pdf_target.h"
 #include "set_painter.h"
+#include "set_pdf.h"
 
 namespace tessorin::paper {
+namespace {
 
-bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets,
+// "Print to file" gives a PDF: finished like the others, so that its text copies exactly too.
+bool FinishPrintedPdf(const QPrinter& printer, const PdfFinish& finish) {
+  QFile file(printer.outputFileName());
+  if (!file.open(QIODevice::ReadOnly)) {
+    return false;
+  }
+  const QByteArray drawnPdf = file.readAll();
+  file.close();
+  QString error;
+  try {
+    return WriteToTarget(file.fileName(), FinishPdf(drawnPdf, finish), error);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool PrintsTwoSided(const QPrinter& printer) { return printer.duplex() != QPrinter::DuplexNone; }
+
+bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                const std::atomic<bool>* cancel) {
   QPainter painter;
   if (!painter.begin(&printer)) {
     return false;
   }
-  const bool twoSided = printer.duplex() != QPrinter::DuplexNone;
   SetPainter setPainter(printer, painter);
+  PdfFinish finish{sets.size() == 1 ? SetTitle(sets.front()) : QStringLiteral("Tessorin"), kCreator,
+                   CreationTime(), {}, {}};
   for (const PaperSet& set : sets) {
     if (cancel != nullptr && cancel->load()) {
       printer.abort();
@@ -23,9 +51,15 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets,
     if (twoSided && setPainter.Pages() % 2 == 1) {
       setPainter.BlankPage();  // the back of the last set's final sheet stays empty
     }
-    static_cast<void>(setPainter.Paint(set));
+    const PaintedSet painted = setPainter.Paint(set);
+    finish.drawn.unite(painted.drawn);
+    const std::vector<PdfBookmark> marks = BookmarksOf(painted, printer, SetTitle(set));
+    finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
   }
-  return painter.end();
+  if (!painter.end()) {
+    return false;
+  }
+  return printer.outputFormat() != QPrinter::PdfFormat || FinishPrintedPdf(printer, finish);
 }
 
 }  // namespace tessorin::paper

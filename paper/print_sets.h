@@ -9,10 +9,14 @@ class QPrinter;
 
 namespace tessorin::paper {
 
-/// Prints sets as one job, each on the pages the PDFs give it. When the printer prints on both
-/// sides every set starts on a new sheet of paper. Returns false when the printer cannot be
-/// painted on, or when `cancel` was set (the job is then aborted).
-[[nodiscard]] bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets,
+/// Prints sets as one job, each on the pages the PDFs give it. With `twoSided` every set starts
+/// on a new sheet of paper. A printer that writes a PDF file gets it finished as the other PDFs
+/// are: exact text, a title, bookmarks under each set's class and name. Returns false when the
+/// printer cannot be painted on, or when `cancel` was set (the job is then aborted).
+[[nodiscard]] bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                              const std::atomic<bool>* cancel = nullptr);
+
+/// Whether the printer was set to print on both sides.
+[[nodiscard]] bool PrintsTwoSided(const QPrinter& printer);
 
 }  // namespace tessorin::paper

@@ -16,28 +16,34 @@ QString SetTitle(const PaperSet& set) {
   return ToQString(CleanEntry(View(set.classText))) + u' ' + ToQString(CleanEntry(View(set.nameText)));
 }
 
+std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted, const QPagedPaintDevice& device,
+                                     const QString& prefix) {
+  const double topMargin = device.pageLayout().margins(QPageLayout::Point).top();
+  const double pixelsPerPoint = device.logicalDpiY() / 72.0;
+  std::vector<PdfBookmark> bookmarks;
+  for (const OutlineEntry& entry : painted.outline) {
+    const QString part = entry.answers ? QStringLiteral("答案") : QStringLiteral("题目");
+    bookmarks.push_back({prefix.isEmpty() ? part : prefix + QStringLiteral(" · ") + part,
+                         QStringLiteral("第 %1 页").arg(entry.sheet), entry.page,
+                         topMargin + entry.top / pixelsPerPoint});
+  }
+  return bookmarks;
+}
+
 QByteArray RenderSetPdf(const PaperSet& set) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  PaintedSet painted;
-  double pixelsPerPoint = 1;
+  PdfFinish finish{SetTitle(set), kCreator, CreationTime(), {}, {}};
   {
     QPdfWriter writer(&buffer);
     writer.setCreator(kCreator);
-    writer.setTitle(SetTitle(set));
+    writer.setTitle(finish.title);
     writer.setPageLayout(A4Layout());
-    pixelsPerPoint = writer.resolution() / 72.0;
     QPainter painter(&writer);
     SetPainter sets(writer, painter);
-    painted = sets.Paint(set);
-  }
-
-  PdfFinish finish{SetTitle(set), kCreator, CreationTime(), painted.drawn, {}};
-  const double topMargin = A4Layout().margins(QPageLayout::Point).top();
-  for (const OutlineEntry& entry : painted.outline) {
-    finish.bookmarks.push_back({entry.answers ? QStringLiteral("答案") : QStringLiteral("题目"),
-                                QStringLiteral("第 %1 页").arg(entry.sheet), entry.page,
-                                topMargin + entry.top / pixelsPerPoint});
+    const PaintedSet painted = sets.Paint(set);
+    finish.drawn = painted.drawn;
+    finish.bookmarks = BookmarksOf(painted, writer);
   }
   return FinishPdf(buffer.data(), finish);
 }

@@ -3,12 +3,24 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 #include "paper_set.h"
+#include "pdf_finish.h"
+#include "set_painter.h"
+
+class QPagedPaintDevice;
 
 namespace tessorin::paper {
 
 /// The title of a set's PDF: the full class and name.
 [[nodiscard]] QString SetTitle(const PaperSet& set);
+
+/// Bookmarks to each worksheet page the painter drew on `device`, under "题目" and "答案",
+/// each group's name after `prefix` when one is given.
+[[nodiscard]] std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted,
+                                                   const QPagedPaintDevice& device,
+                                                   const QString& prefix = {});
 
 /// One set as a finished A4 PDF: the problems, then the key from a new page, every page under
 /// its running header; the text copies exactly; bookmarks to every worksheet page. The same set

@@ -158,8 +158,7 @@ TEST_F(SetPdf, PrintsThroughTheSameLayoutEachSetOnANewSheetWhenTwoSided) {
   printer.setOutputFileName(dir_.filePath(QStringLiteral("printed.pdf")));
   // A tall strip of paper: 17 pages a set, an odd count.
   printer.setPageSize(QPageSize(QSizeF(210, 600), QPageSize::Millimeter));
-  printer.setDuplex(QPrinter::DuplexLongSide);
-  ASSERT_TRUE(PrintSets(printer, sets));
+  ASSERT_TRUE(PrintSets(printer, sets, true));  // a PDF printer keeps no duplex setting of its own
 
   // Each set takes an odd number of pages here, so a blank back page stands between the two.
   const std::vector<QStringList> pages = PdfPageLines(printer.outputFileName());
