@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "paper/allocator_tuning.h"
 #include "sheets_commands.h"
 #include "sheets_options.h"
 
@@ -34,6 +35,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool g
 
 int main(int argc, char** argv) {
   using tessorin::cli::ParsedCommandLine;
+  tessorin::paper::KeepFreedMemoryForRendering();
   const QStringList arguments = Utf8Arguments(argc, argv);
   const auto app = MakeApplication(argc, argv, tessorin::cli::WantsPdf(arguments));
   QCoreApplication::setApplicationName(QStringLiteral("tessorin-sheets"));

@@ -37,18 +37,18 @@ std::uint32_t ChosenSeed(const SheetsOptions& options) {
 }
 
 // Everything the PDFs will print in the sheet font, beyond the layout's own characters.
-QString PrintedText(const std::vector<paper::PaperSet>& sets) {
+QString PrintedText(const std::vector<paper::Pupil>& pupils) {
   QString text = paper::RunningHeader({}, false, 0, 0) + paper::RunningHeader({}, true, 0, 0) +
                  QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
-  for (const paper::PaperSet& set : sets) {
-    text += paper::SetTitle(set);
+  for (const paper::Pupil& pupil : pupils) {
+    text += paper::SetTitle({pupil.classText, pupil.nameText, 0, 1, {}});
   }
   return text;
 }
 
-// Before anything is written: a missing font must not leave PDFs of empty boxes.
-bool FontsReady(const std::vector<paper::PaperSet>& sets) {
-  if (const auto problem = paper::FontProblem(PrintedText(sets))) {
+// Before anything is written or a seed is chosen: a missing font must not leave PDFs of boxes.
+bool FontsReady(const std::vector<paper::Pupil>& pupils) {
+  if (const auto problem = paper::FontProblem(PrintedText(pupils))) {
     Complain(*problem);
     return false;
   }
@@ -80,11 +80,12 @@ int WriteTextSheets(const SheetsOptions& options) {
 }
 
 int WritePdfSheets(const SheetsOptions& options) {
-  const std::vector<paper::PaperSet> sets = paper::BuildPaperSets(
-      ChosenSeed(options), options.firstSet, {{options.classText, options.nameText}});
-  if (!FontsReady(sets)) {
+  const std::vector<paper::Pupil> pupils{{options.classText, options.nameText}};
+  if (!FontsReady(pupils)) {
     return kWriteError;
   }
+  const std::vector<paper::PaperSet> sets =
+      paper::BuildPaperSets(ChosenSeed(options), options.firstSet, pupils);
   QString error;
   if (!paper::WriteToTarget(options.pdfPath, paper::RenderSetPdf(sets.front()), error)) {
     const QString target = options.pdfPath == u"-" ? QStringLiteral("standard output")
@@ -115,12 +116,12 @@ int WriteRosterSheets(const SheetsOptions& options) {
       return kUsageError;
     }
   }
+  if (!FontsReady(requests)) {
+    return kWriteError;
+  }
   // Built in roster order, as one press per pupil would; rendering then runs on every core.
   const std::vector<paper::PaperSet> sets =
       paper::BuildPaperSets(ChosenSeed(options), options.firstSet, requests);
-  if (!FontsReady(sets)) {
-    return kWriteError;
-  }
   if (!dir.exists() && !QDir().mkpath(options.outDir)) {
     Complain(QStringLiteral("cannot make the folder %1").arg(options.outDir));
     return kWriteError;

@@ -1,22 +1,27 @@
-// tessorin-sheets --pdf and --roster, run as processes; the PDFs are read back with
-// poppler-utils (pdfinfo, pdffonts, pdftotext).
+// tessorin-sheets --pdf and --roster, run as processes. With SOURCE_DATE_EPOCH set a PDF is
+// the same bytes wherever it is made, so the command's files are compared with what paper/
+// renders in this process for the same sets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <cmath>
+#include <thread>
 
-#include "qt_text/qt_text.h"
-#include "sheets_pdf.h"
+#include "paper/paper_set.h"
+#include "paper/set_pdf.h"
+#include "support/pdf_text.h"
 #include "support/run_process.h"
-#include "worksheet/random_draws.h"
-#include "worksheet/worksheet_layout.h"
 
 namespace {
 
+using tessorin::paper::BuildPaperSets;
+using tessorin::paper::RenderSetPdf;
 using tessorin::testing::ProcessResult;
 using tessorin::testing::RunProcess;
 using tessorin::testing::Sheets;
@@ -27,64 +32,31 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-// Spaces aside, and in compatibility form: the CJK font maps some characters to look-alikes
-// (生 comes back from pdftotext as the Kangxi radical ⽣).
-QString Comparable(const QString& line) {
-  QString kept = line.normalized(QString::NormalizationForm_KC);
-  kept.removeIf([](QChar c) { return c.isSpace(); });
-  return kept;
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The non-empty lines of the sheets as built, problems then answers.
-QStringList BuiltLines(const tessorin::Worksheets& sheets) {
-  QStringList lines;
-  for (const std::u16string* text : {&sheets.problemsText, &sheets.answersText}) {
-    for (const QString& line : tessorin::ToQString(*text).split(QStringLiteral("\r\n"))) {
-      if (!Comparable(line).isEmpty()) {
-        lines << Comparable(line);
-      }
-    }
-  }
-  return lines;
+// The PDF of the `set`-th set of `seed` for one pupil, as this process renders it.
+QByteArray ExpectedPdf(std::uint32_t seed, std::uint64_t set, const QString& classText,
+                       const QString& nameText) {
+  return RenderSetPdf(BuildPaperSets(seed, set, {{classText, nameText}}).front());
 }
 
-// The text lines of a PDF, each printed page's footer (its last line) left out.
-QStringList PdfLines(const QString& pdf) {
-  const ProcessResult text = RunProcess(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
-  QStringList lines;
-  for (const QString& page : QString::fromUtf8(text.out).split(QChar(u'\f'))) {
-    QStringList pageLines;
-    for (const QString& line : page.split(QChar(u'\n'))) {
-      if (!Comparable(line).isEmpty()) {
-        pageLines << Comparable(line);
-      }
-    }
-    if (!pageLines.isEmpty()) {
-      pageLines.removeLast();
-    }
-    lines << pageLines;
-  }
-  return lines;
+bool IsCharacterDevice(const QString& path) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-int PdfPages(const QString& pdf) {
-  const ProcessResult info = RunProcess(QStringLiteral("pdfinfo"), {pdf});
-  for (const QByteArray& line : info.out.split('\n')) {
-    if (line.startsWith("Pages:")) {
-      return line.mid(6).trimmed().toInt();
-    }
-  }
-  return -1;
-}
-
-tessorin::Worksheets Build(std::uint32_t seed, const std::u16string& classText,
-                           const std::u16string& nameText, int press = 1) {
-  tessorin::SeedRandom(seed);
-  tessorin::Worksheets sheets;
-  for (int i = 0; i < press; ++i) {
-    sheets = tessorin::BuildWorksheets(classText, nameText);
-  }
-  return sheets;
+// A fontconfig setup that sees no fonts at all, as on a machine without fonts-noto-cjk.
+QString NoFonts(const QTemporaryDir& dir) {
+  QDir(dir.path()).mkpath(QStringLiteral("fonts"));
+  const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
+  WriteFile(conf, QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
+                                 "<cachedir>%2</cachedir></fontconfig>\n")
+                      .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
+                      .toUtf8());
+  return QStringLiteral("FONTCONFIG_FILE=") + conf;
 }
 
 class SheetsPdf : public ::testing::Test {
@@ -92,32 +64,94 @@ protected:
   QTemporaryDir dir_;
 };
 
-TEST_F(SheetsPdf, OnePupilPrintsTheTextAsBuiltInWholeSheets) {
+TEST_F(SheetsPdf, OnePupilIsTheSetPaperRendersWithItsFontEmbedded) {
   const QString pdf = dir_.filePath(QStringLiteral("set.pdf"));
   const ProcessResult run =
       Sheets({"--pdf", pdf, "--seed", "42", "--class", "四(2)班", "--name", "学生甲"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.isEmpty());
-
-  const tessorin::Worksheets sheets = Build(42, u"四(2)班", u"学生甲");
-  EXPECT_EQ(PdfLines(pdf), BuiltLines(sheets));
-
-  // The same layout drawn in this process says how many printed pages there must be.
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  const tessorin::cli::PrintLayout layout = tessorin::cli::WriteSheetsPdf(sheets, buffer);
-  EXPECT_GE(layout.sheetsPerProblemPage, 2);
-  EXPECT_GE(layout.sheetsPerAnswerPage, layout.sheetsPerProblemPage);
-  EXPECT_GT(layout.fontPoints, 10.0);
-  const int expectedPages = static_cast<int>(std::ceil(40.0 / layout.sheetsPerProblemPage)) +
-                            static_cast<int>(std::ceil(40.0 / layout.sheetsPerAnswerPage));
-  EXPECT_EQ(layout.printedPages, expectedPages);
-  EXPECT_EQ(PdfPages(pdf), expectedPages);
+  EXPECT_EQ(ReadFile(pdf), ExpectedPdf(42, 1, QStringLiteral("四(2)班"), QStringLiteral("学生甲")));
+  EXPECT_EQ(tessorin::testing::PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("34"));
 
   const ProcessResult fonts = RunProcess(QStringLiteral("pdffonts"), {pdf});
   const QByteArray fontLine = fonts.out.split('\n').value(2);
-  EXPECT_TRUE(fontLine.startsWith("NotoSansMonoCJKsc-Regular")) << fonts.out.toStdString();
+  EXPECT_TRUE(fontLine.contains("NotoSansMonoCJKsc-Regular")) << fonts.out.toStdString();
   EXPECT_TRUE(fontLine.simplified().contains(" yes ")) << "font not embedded";
+}
+
+TEST_F(SheetsPdf, DashWritesToStandardOutputAndSetMakesAPrintedSetAgain) {
+  const ProcessResult piped = Sheets({"--pdf", "-", "--seed", "9", "--set", "2", "--name", "乙"});
+  ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+  EXPECT_EQ(piped.out, ExpectedPdf(9, 2, QStringLiteral("班级"), QStringLiteral("乙")));
+}
+
+TEST_F(SheetsPdf, APipeIsWrittenInPlace) {
+  const QString fifo = dir_.filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QByteArray received;
+  std::thread reader([&] { received = ReadFile(fifo); });
+  const ProcessResult run = Sheets({"--pdf", fifo, "--seed", "3"});
+  reader.join();
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(received, ExpectedPdf(3, 1, QStringLiteral("班级"), QStringLiteral("姓名")));
+  EXPECT_FALSE(QFileInfo(fifo).isFile()) << "the pipe was replaced by a file";
+}
+
+// Private device nodes, made here: the machine's own /dev is never a target of a test.
+TEST_F(SheetsPdf, ADeviceIsWrittenInPlaceAndAFullOneFailsWithOneLine) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "making device nodes needs root";
+  }
+  const QString sink = dir_.filePath(QStringLiteral("null"));
+  const QString full = dir_.filePath(QStringLiteral("full"));
+  ASSERT_EQ(::mknod(QFile::encodeName(sink).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  ASSERT_EQ(::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0600, makedev(1, 7)), 0);
+
+  EXPECT_EQ(Sheets({"--pdf", sink, "--seed", "1"}).exitCode, 0);
+  const ProcessResult failed = Sheets({"--pdf", full, "--seed", "1"});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_TRUE(failed.err.contains("No space left on device")) << failed.err.toStdString();
+  EXPECT_EQ(failed.err.count('\n'), 1) << failed.err.toStdString();
+  EXPECT_TRUE(IsCharacterDevice(sink));
+  EXPECT_TRUE(IsCharacterDevice(full));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2)
+      << "a temporary file was left beside the devices";
+}
+
+TEST_F(SheetsPdf, ALinkIsFollowedNotReplaced) {
+  const QString file = dir_.filePath(QStringLiteral("real.pdf"));
+  const QString link = dir_.filePath(QStringLiteral("link.pdf"));
+  WriteFile(file, "old");
+  ASSERT_TRUE(QFile::link(file, link));
+  ASSERT_EQ(Sheets({"--pdf", link, "--seed", "4"}).exitCode, 0);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadFile(file), ExpectedPdf(4, 1, QStringLiteral("班级"), QStringLiteral("姓名")));
+}
+
+TEST_F(SheetsPdf, WithoutTheFontNothingIsWritten) {
+  const QString pdf = dir_.filePath(QStringLiteral("kept.pdf"));
+  WriteFile(pdf, "kept");
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  for (const QStringList& arguments :
+       {QStringList{"--pdf", pdf, "--seed", "1"}, QStringList{"--roster", roster, "--out", out}}) {
+    const ProcessResult run = Sheets(arguments, {NoFonts(dir_)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Noto Sans Mono CJK SC")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("fonts-noto-cjk")) << run.err.toStdString();
+  }
+  EXPECT_EQ(ReadFile(pdf), "kept");
+  EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+TEST_F(SheetsPdf, ACharacterTheFontLacksStopsBeforeWriting) {
+  const QString pdf = dir_.filePath(QStringLiteral("set.pdf"));
+  const ProcessResult run = Sheets({"--pdf", pdf, "--seed", "1", "--name", "学生\U0001F600"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains("U+1F600")) << run.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
@@ -130,10 +164,10 @@ TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
   EXPECT_TRUE(run.err.isEmpty()) << "no progress line when standard error is not a terminal";
   EXPECT_EQ(QDir(out).entryList(QDir::Files),
             QStringList({"01-学生甲.pdf", "02-学生乙.pdf", "03-学生丙.pdf"}));
-  EXPECT_EQ(PdfLines(out + QStringLiteral("/02-学生乙.pdf")),
-            BuiltLines(Build(9, u"四(3)班", u"学生乙", 2)));
-  EXPECT_EQ(PdfLines(out + QStringLiteral("/03-学生丙.pdf")),
-            BuiltLines(Build(9, u"四(2)班", u"学生丙", 3)));
+  EXPECT_EQ(ReadFile(out + QStringLiteral("/02-学生乙.pdf")),
+            ExpectedPdf(9, 2, QStringLiteral("四(3)班"), QStringLiteral("学生乙")));
+  EXPECT_EQ(ReadFile(out + QStringLiteral("/03-学生丙.pdf")),
+            ExpectedPdf(9, 3, QStringLiteral("四(2)班"), QStringLiteral("学生丙")));
 }
 
 TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
@@ -209,15 +243,15 @@ TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {
   const QString out = dir_.filePath(QStringLiteral("out"));
   ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "1"}).exitCode, 0);
   const QString second = out + QStringLiteral("/02-乙.pdf");
-  const QStringList before = PdfLines(second);
+  const QByteArray before = ReadFile(second);
 
   const ProcessResult refused = Sheets({"--roster", roster, "--out", out, "--seed", "2"});
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_TRUE(refused.err.contains("--force")) << refused.err.toStdString();
-  EXPECT_EQ(PdfLines(second), before);
+  EXPECT_EQ(ReadFile(second), before);
 
   ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "2", "--force"}).exitCode, 0);
-  EXPECT_EQ(PdfLines(second), BuiltLines(Build(2, u"班级", u"乙", 2)));
+  EXPECT_EQ(ReadFile(second), ExpectedPdf(2, 2, QStringLiteral("班级"), QStringLiteral("乙")));
   EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
             QStringList({"01-甲.pdf", "02-乙.pdf"}))
       << "a temporary file was left behind";
@@ -257,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");  // this process draws a PDF too, for its layout
+  qputenv("QT_QPA_PLATFORM", "offscreen");   // this process renders the expected PDFs
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");  // and so does every command it starts
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace tessorin::paper {
 namespace {
 
@@ -15,7 +17,8 @@ TEST(TextBlocks, GroupsNonEmptyLinesAndEndsALineAtEveryKindOfBreak) {
   EXPECT_EQ(TextBlocks(u"no break"), std::vector<QStringList>{QStringList{"no break"}});
 }
 
-std::vector<QStringList> BlocksOf(std::initializer_list<int> sizes) {
+// Blocks of the given sizes, every line named by its block and place.
+std::vector<QStringList> BlocksOf(const std::vector<int>& sizes) {
   std::vector<QStringList> blocks;
   for (const int size : sizes) {
     QStringList block;
@@ -49,19 +52,15 @@ struct PlanCase {
   int rowsPerPage;
   std::size_t pages;
   int rowsUsed;
+
+  friend void PrintTo(const PlanCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class PlanPagesTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(PlanPagesTest, PlacesEveryLineOnceAndSplitsOnlyTallBlocks) {
   const PlanCase& c = GetParam();
-  std::vector<QStringList> blocks;
-  for (const int size : c.sizes) {
-    blocks.push_back(BlocksOf({size}).front());
-    for (QString& line : blocks.back()) {
-      line.prepend(QString::number(blocks.size()));
-    }
-  }
+  const std::vector<QStringList> blocks = BlocksOf(c.sizes);
   const PagePlan plan = PlanPages(blocks, c.rowsPerPage);
   QStringList all;
   for (const QStringList& block : blocks) {

@@ -20,13 +20,18 @@ struct ProcessResult {
 
 /// Runs `program` to its end without a display, as the command must manage; with a runtime
 /// folder, which a desktop session has and without which Qt warns (CI runs as root).
-inline ProcessResult RunProcess(const QString& program, const QStringList& arguments) {
+/// `settings` adds or replaces environment variables, each as NAME=value.
+inline ProcessResult RunProcess(const QString& program, const QStringList& arguments,
+                                const QStringList& settings = {}) {
   static const QTemporaryDir runtimeDir;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("DISPLAY"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+  for (const QString& setting : settings) {
+    environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+  }
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(program, arguments);
@@ -37,8 +42,8 @@ inline ProcessResult RunProcess(const QString& program, const QStringList& argum
 
 #ifdef TESSORIN_SHEETS_PATH
 /// Runs the real tessorin-sheets.
-inline ProcessResult Sheets(const QStringList& arguments) {
-  return RunProcess(QStringLiteral(TESSORIN_SHEETS_PATH), arguments);
+inline ProcessResult Sheets(const QStringList& arguments, const QStringList& settings = {}) {
+  return RunProcess(QStringLiteral(TESSORIN_SHEETS_PATH), arguments, settings);
 }
 #endif
 

@@ -1,0 +1,108 @@
+// Putting sets on paper: one set's PDF in this process, its parts, and the command as a
+// process for one pupil against a roster of 40, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "paper/a4_page.h"
+#include "paper/paper_set.h"
+#include "paper/pdf_finish.h"
+#include "paper/set_painter.h"
+#include "paper/set_pdf.h"
+
+namespace {
+
+using tessorin::paper::PaperSet;
+
+const PaperSet& Set() {
+  static const PaperSet set =
+      tessorin::paper::BuildPaperSets(1, 1, {{QStringLiteral("四(2)班"), QStringLiteral("学生甲")}})
+          .front();
+  return set;
+}
+
+// The toolkit's PDF alone, before it is finished.
+QByteArray DrawnPdf(tessorin::paper::PaintedSet& painted) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setPageLayout(tessorin::paper::A4Layout());
+  QPainter painter(&writer);
+  tessorin::paper::SetPainter sets(writer, painter);
+  painted = sets.Paint(Set());
+  painter.end();
+  return buffer.data();
+}
+
+void BM_RenderSetPdf(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessorin::paper::RenderSetPdf(Set()));
+  }
+}
+BENCHMARK(BM_RenderSetPdf)->Unit(benchmark::kMillisecond);
+
+void BM_DrawOnly(benchmark::State& state) {
+  tessorin::paper::PaintedSet painted;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DrawnPdf(painted));
+  }
+}
+BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
+
+void BM_FinishOnly(benchmark::State& state) {
+  tessorin::paper::PaintedSet painted;
+  const QByteArray drawn = DrawnPdf(painted);
+  const tessorin::paper::PdfFinish finish{QStringLiteral("t"), QStringLiteral("c"),
+                                          tessorin::paper::CreationTime(), painted.drawn, {}};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessorin::paper::FinishPdf(drawn, finish));
+  }
+}
+BENCHMARK(BM_FinishOnly)->Unit(benchmark::kMillisecond);
+
+void RunSheets(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(TESSORIN_SHEETS_PATH), arguments);
+  if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+    std::abort();
+  }
+}
+
+// Wall time of the real command: one pupil's PDF, and a class of 40 with one PDF each.
+void BM_CommandOnePupil(benchmark::State& state) {
+  const QTemporaryDir dir;
+  for (auto _ : state) {
+    RunSheets({"--pdf", dir.filePath(QStringLiteral("one.pdf")), "--seed", "1"});
+  }
+}
+BENCHMARK(BM_CommandOnePupil)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CommandRosterOf40(benchmark::State& state) {
+  const QTemporaryDir dir;
+  QFile roster(dir.filePath(QStringLiteral("class.txt")));
+  roster.open(QIODevice::WriteOnly);
+  for (int i = 1; i <= 40; ++i) {
+    roster.write(QStringLiteral("学生%1\n").arg(i, 2, 10, QChar(u'0')).toUtf8());
+  }
+  roster.close();
+  for (auto _ : state) {
+    RunSheets({"--roster", roster.fileName(), "--out", dir.filePath(QStringLiteral("out")),
+               "--seed", "1", "--force"});
+  }
+}
+BENCHMARK(BM_CommandRosterOf40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
