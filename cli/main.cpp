@@ -7,8 +7,27 @@
 #include "paper/allocator_tuning.h"
 #include "sheets_commands.h"
 #include "sheets_options.h"
+#include "standard_streams.h"
 
 namespace {
+
+using tessorin::cli::ParsedCommandLine;
+
+// Whether the run writes its result to standard output.
+bool WritesToStandardOutput(const ParsedCommandLine& parsed) {
+  switch (parsed.action) {
+    case ParsedCommandLine::Action::WriteSheets:
+    case ParsedCommandLine::Action::ShowHelp:
+    case ParsedCommandLine::Action::ShowVersion:
+      return true;
+    case ParsedCommandLine::Action::WritePdf:
+      return parsed.options.pdfPath == u"-";
+    case ParsedCommandLine::Action::WriteRoster:
+    case ParsedCommandLine::Action::Reject:
+      return false;
+  }
+  return false;
+}
 
 // Decoded as UTF-8 whatever the locale; invalid bytes become U+FFFD rather than a refusal.
 QStringList Utf8Arguments(int argc, char** argv) {
@@ -34,7 +53,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool g
 }  // namespace
 
 int main(int argc, char** argv) {
-  using tessorin::cli::ParsedCommandLine;
+  const tessorin::cli::ClosedStreams closed = tessorin::cli::HoldClosedStandardStreams();
   tessorin::paper::KeepFreedMemoryForRendering();
   const QStringList arguments = Utf8Arguments(argc, argv);
   const auto app = MakeApplication(argc, argv, tessorin::cli::WantsPdf(arguments));
@@ -42,6 +61,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
 
   const ParsedCommandLine parsed = tessorin::cli::ParseCommandLine(arguments);
+  if (closed.output && WritesToStandardOutput(parsed)) {
+    tessorin::cli::Complain(QStringLiteral("cannot write to standard output: it is closed"));
+    return tessorin::cli::kWriteError;
+  }
   switch (parsed.action) {
     case ParsedCommandLine::Action::ShowHelp:
       std::fputs(parsed.text.toUtf8().constData(), stdout);

@@ -1,7 +1,15 @@
 // Runs the real tessorin-sheets binary as a process and compares with the core it links.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -46,6 +54,34 @@ TEST(SheetsCommand, WritesTheSheetsOfTheSeedAsUtf8) {
   const QString text = QString::fromUtf8(run.out);
   EXPECT_EQ(text.size(), 23951);
   EXPECT_EQ(text.count(QStringLiteral("\r\n")), 640);
+}
+
+struct KnownAnswer {
+  const char* seed;
+  bool answers;
+  const char* sha256;
+};
+
+// Worked out by a reference written apart from this code base: any change to a draw, a
+// generator or the layout shows here.
+TEST(SheetsCommand, MatchesKnownAnswersFromAnIndependentReference) {
+  for (const KnownAnswer& known :
+       {KnownAnswer{"1", false, "c53e1b13e264da33233573a019f0a90dac08c8582b38e032f1ca75d1a837a8cf"},
+        KnownAnswer{"1", true, "f5f516bbd46cf8ae7547ae0afb8e99be563571079496a18b466717b86a63a0e0"},
+        KnownAnswer{"2026", false,
+                    "2c57e63ec99efa1cb2b3dda2d3af7d0751e958251e19e98b3934ab9b6039ca6b"},
+        KnownAnswer{"2026", true,
+                    "f0f92ddf8567c3e8200f2e184af80519425e2537ba3b82ee57dd6f467eef64fe"}}) {
+    QStringList arguments{"--seed", known.seed, "--class", "四(2)班", "--name", "学生甲"};
+    if (known.answers) {
+      arguments << "--answers";
+    }
+    const ProcessResult run = Sheets(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QCryptographicHash::hash(run.out, QCryptographicHash::Sha256).toHex(),
+              QByteArray(known.sha256))
+        << "seed " << known.seed << (known.answers ? " answers" : " problems");
+  }
 }
 
 TEST(SheetsCommand, AnswersMatchTheProblemsOfTheSameSeedAndCountContinues) {
@@ -133,19 +169,54 @@ TEST(SheetsCommand, InvalidUtf8ArgumentsAreReplacedNotRejected) {
   EXPECT_EQ(run.out, Expected(3, u"\uFFFD\uFFFD", u"a\uFFFD", 1, false));
 }
 
-TEST(SheetsCommand, FullDeviceEndsWithOneLineAndAFailureStatus) {
-  const ProcessResult run =
-      SheetsInShell(QStringLiteral(R"("$0" --seed 1 --count 20 > /dev/full)"));
-  EXPECT_NE(run.exitCode, 0);
+// Private device nodes and files, made here: the machine's own /dev is never a target of a test.
+class SheetsCommandTargets : public ::testing::Test {
+protected:
+  QString Node(const char* name, unsigned major, unsigned minor) {
+    const QString path = dir_.filePath(QString::fromLatin1(name));
+    EXPECT_EQ(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(major, minor)),
+              0);
+    return path;
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(SheetsCommandTargets, AFullDeviceEndsWithOneLineAndAFailureStatus) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "making device nodes needs root";
+  }
+  const ProcessResult run = SheetsInShell(
+      QStringLiteral(R"("$0" --seed 1 --count 20 > "%1")").arg(Node("full", 1, 7)));
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains("cannot write to standard output")) << run.err.toStdString();
   EXPECT_EQ(run.err.count('\n'), 1);
 }
 
-TEST(SheetsCommand, AReaderThatLeavesEarlyEndsItQuietly) {
-  const ProcessResult run = SheetsInShell(QStringLiteral(
-      R"("$0" --seed 1 --count 500 | head -c 100 > /dev/null; echo "${PIPESTATUS[0]}")"));
+TEST_F(SheetsCommandTargets, AReaderThatLeavesEarlyEndsItQuietly) {
+  const ProcessResult run = SheetsInShell(
+      QStringLiteral(R"("$0" --seed 1 --count 500 | head -c 100 > "%1"; echo "${PIPESTATUS[0]}")")
+          .arg(dir_.filePath(QStringLiteral("head.txt"))));
   EXPECT_EQ(run.out.trimmed(), "0");
   EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+TEST_F(SheetsCommandTargets, AClosedStandardOutputIsAFailureNeverAnotherFile) {
+  for (const char* arguments : {"--seed 1", "--pdf - --seed 1"}) {
+    // Run from inside the temporary folder: a file the program opened in the place of the
+    // closed descriptor would show up here, or in the folder of the toolkit's runtime files.
+    const ProcessResult run = SheetsInShell(
+        QStringLiteral(R"(cd "%1" && "$0" %2 >&-)").arg(dir_.path(), QString::fromLatin1(arguments)));
+    EXPECT_EQ(run.exitCode, 1) << arguments;
+    EXPECT_TRUE(run.err.contains("standard output") && run.err.contains("closed"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  }
+  EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+  // Closed standard input and error are held open too; the sheets still reach standard output.
+  const ProcessResult quiet = SheetsInShell(QStringLiteral(R"("$0" --seed 5 <&- 2>&-)"));
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.out, Expected(5, u"班级", u"姓名", 1, false));
 }
 
 }  // namespace

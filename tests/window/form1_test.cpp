@@ -59,6 +59,8 @@ private slots:
   void pressFillsBothBoxesWithTheBuild_data();
   void pressFillsBothBoxesWithTheBuild();
   void secondPressReplacesEverything();
+  void textsReachTheBuildExactlyAsTyped();
+  void eachStartSeedsTheGeneratorAfresh();
   void millionCharacterClassIsCutToItsCell();
   void resizingMovesNoControl();
   void widestLineFitsItsBox();
@@ -232,6 +234,40 @@ void Form1Test::secondPressReplacesEverything() {
   QCOMPARE(problems->toPlainText(), AsShown(expected.problemsText));
   QCOMPARE(answers->toPlainText(), AsShown(expected.answersText));
   QVERIFY(problems->toPlainText() != firstProblems);
+}
+
+void Form1Test::textsReachTheBuildExactlyAsTyped() {
+  // The core trims only spaces, tabs and ideographic spaces: a no-break space at either end
+  // must reach the sheet, so a window that trimmed the texts itself would show here.
+  const QString classText = QStringLiteral("\u00A0四(2)班\u00A0");
+  const QString nameText = QStringLiteral("\u00A0 学生甲 ");
+  Control<QLineEdit>("Text3")->setText(classText);
+  Control<QLineEdit>("Text4")->setText(nameText);
+  tessorin::SeedRandom(77);
+  PressButton(Press::Mouse);
+  tessorin::SeedRandom(77);
+  const tessorin::Worksheets expected = tessorin::BuildWorksheets(View(classText), View(nameText));
+  // toPlainText() would show a no-break space as a space; the raw text keeps it.
+  const QString shown = Control<QPlainTextEdit>("Text1")->document()->toRawText().replace(
+      QChar(QChar::ParagraphSeparator), QChar(u'\n'));
+  QCOMPARE(shown, AsShown(expected.problemsText));
+  QVERIFY(shown.contains(QStringLiteral("班级： \u00A0四(2)班  姓名：\u00A0 学生甲")));
+}
+
+void Form1Test::eachStartSeedsTheGeneratorAfresh() {
+  // Load reseeds from the clock: a window opened after the same fixed seed still differs.
+  QStringList firstSheets;
+  for (int start = 0; start < 2; ++start) {
+    tessorin::SeedRandom(5);
+    form_ = std::make_unique<Form1>();
+    PressButton(Press::Mouse);
+    firstSheets << Control<QPlainTextEdit>("Text1")->toPlainText();
+  }
+  tessorin::SeedRandom(5);
+  const QString unseeded = AsShown(tessorin::BuildWorksheets(u"班级", u"姓名").problemsText);
+  QVERIFY(firstSheets[0] != unseeded);
+  QVERIFY(firstSheets[1] != unseeded);
+  QVERIFY(firstSheets[0] != firstSheets[1]);
 }
 
 void Form1Test::millionCharacterClassIsCutToItsCell() {

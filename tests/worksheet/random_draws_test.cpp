@@ -60,6 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // In single precision 2.5 + 2^-24 would collapse to 2.5 and give 2.
                       BetweenCase{"JustAboveHalfway", 2, 10, 1.0F / 16 + 0x1p-27F, 3},
                       BetweenCase{"JustBelowHalfway", 2, 10, 1.0F / 16 - 0x1p-28F, 2},
+                      // r * (hi - lo) + lo lies within one single-precision step of a halfway
+                      // point: a product in single precision lands on the half and rounds
+                      // to the even neighbour, the wrong side.
+                      BetweenCase{"NearHalfAbove_2_10", 2, 10, 0x1.a00002p-1F, 9},
+                      BetweenCase{"NearHalfBelow_2_10", 2, 10, 0x1.dffffep-1F, 9},
+                      BetweenCase{"NearHalfBelow_11_99", 11, 99, 0x1.2e8bap-4F, 17},
+                      BetweenCase{"NearHalfBelow_11_40", 11, 40, 0x1.3dcb08p-3F, 15},
+                      BetweenCase{"NearHalfAbove_11_40", 11, 40, 0x1.8469fp-3F, 17},
+                      BetweenCase{"NearHalfAbove_100_999", 100, 999, 0x1.9a0e4p-6F, 123},
+                      BetweenCase{"NearHalfBelow_100_999", 100, 999, 0x1.ac47cp-6F, 123},
+                      BetweenCase{"NearHalfAbove_15_99", 15, 99, 0x1.186188p-3F, 27},
+                      BetweenCase{"NearHalfBelow_15_99", 15, 99, 0x1.618618p-3F, 29},
+                      BetweenCase{"NearHalfBelow_11_52", 11, 52, 0x1.8f9cp-7F, 11},
+                      BetweenCase{"NearHalfAbove_11_52", 11, 52, 0x1.76a258p-3F, 19},
+                      BetweenCase{"NearHalfBelow_1_98", 1, 98, 0x1.5717cp-2F, 33},
                       BetweenCase{"WholeX", 11, 99, 0.5F, 55},
                       BetweenCase{"EqualBounds", 7, 7, 0.75F, 7},
                       BetweenCase{"ReversedBoundsZero", 10, 2, 0.0F, 10},
