@@ -6,10 +6,13 @@ set -euo pipefail
 build_dir="${1:-build/default}"
 builds="${2:-50}"
 
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
 # Instructions executed inside the named function and everything it calls, over all builds.
 collected() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect="$1" \
-    "$build_dir/cli/tessorin-sheets" --seed 1 --count "$builds" 2>&1 >/dev/null |
+  valgrind --tool=callgrind --callgrind-out-file="$scratch/callgrind.out" --toggle-collect="$1" \
+    "$build_dir/cli/tessorin-sheets" --seed 1 --count "$builds" 2>&1 >"$scratch/sheets.txt" |
     awk '/Collected :/ { print $NF }'
 }
 

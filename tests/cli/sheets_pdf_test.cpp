@@ -194,7 +194,7 @@ TEST_F(SheetsPdf, ShowsProgressOnATerminalAndNeedsNoReachableDisplay) {
       QStringLiteral("script"), {"-qec",
                                  QStringLiteral("DISPLAY=:99 %1 --roster %2 --out %3 --seed 1")
                                      .arg(QStringLiteral(TESSORIN_SHEETS_PATH), roster, out),
-                                 "/dev/null"});
+                                 dir_.filePath(QStringLiteral("typescript"))});
   EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("1/2 甲")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("2/2 乙")) << run.out.toStdString();
