@@ -15,7 +15,8 @@
 #include "paper/set_pdf.h"
 #include "paper/sheet_font.h"
 #include "qt_text/qt_text.h"
-#include "roster.h"
+#include "roster/pupil_file_name.h"
+#include "roster/roster.h"
 #include "standard_output.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
@@ -97,19 +98,20 @@ int WritePdfSheets(const SheetsOptions& options) {
 }
 
 int WriteRosterSheets(const SheetsOptions& options) {
-  std::vector<Pupil> pupils;
-  QString error;
-  if (!ReadRoster(options.rosterPath, options.classText, pupils, error)) {
-    Complain(error);
+  std::vector<roster::Pupil> pupils;
+  roster::RosterError rosterError;
+  if (!roster::ReadRoster(options.rosterPath, options.classText, pupils, rosterError)) {
+    Complain(roster::EnglishText(rosterError));
     return kUsageError;
   }
+  QString error;
   const QDir dir(options.outDir);
   const int count = static_cast<int>(pupils.size());
   QStringList paths;
   std::vector<paper::Pupil> requests;
   for (int i = 0; i < count; ++i) {
-    const Pupil& pupil = pupils[static_cast<std::size_t>(i)];
-    paths << dir.filePath(PupilFileName(i + 1, count, pupil.nameText));
+    const roster::Pupil& pupil = pupils[static_cast<std::size_t>(i)];
+    paths << dir.filePath(roster::PupilFileName(i + 1, count, pupil.nameText));
     requests.push_back({pupil.classText, pupil.nameText});
     if (!options.force && QFileInfo::exists(paths.back())) {
       Complain(QStringLiteral("%1 exists; --force overwrites it").arg(paths.back()));

@@ -73,8 +73,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("FILE"));
   const QCommandLineOption rosterOption(
       QStringLiteral("roster"),
-      QStringLiteral("Write one PDF per pupil of a roster (UTF-8; a line is class<TAB>name or "
-                     "just name; # starts a comment) into the folder given by --out."),
+      QStringLiteral("Write one PDF per pupil of a class list into the folder given by --out. "
+                     "The list is text (a name a line, or class<TAB>name), CSV, TSV or .xlsx, "
+                     "in UTF-8, UTF-16 or GB18030; # starts a comment."),
       QStringLiteral("FILE"));
   const QCommandLineOption outOption(
       QStringLiteral("out"), QStringLiteral("Folder for the roster's PDFs, made if missing."),

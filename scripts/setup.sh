@@ -11,6 +11,7 @@ packages=(
   libclang-rt-dev                    # libFuzzer and the sanitizer runtimes for clang
   qt6-base-dev                       # Qt Core for tessorin-sheets, Qt Widgets for the window
   libqpdf-dev                        # finishes the PDFs: exact text, bookmarks
+  libquazip1-qt6-dev                 # reads .xlsx class lists
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
   desktop-file-utils                 # validates the desktop entry in the tests

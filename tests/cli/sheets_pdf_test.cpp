@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -196,8 +197,12 @@ TEST_F(SheetsPdf, ShowsProgressOnATerminalAndNeedsNoReachableDisplay) {
                                      .arg(QStringLiteral(TESSORIN_SHEETS_PATH), roster, out),
                                  dir_.filePath(QStringLiteral("typescript"))});
   EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains("1/2 甲")) << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains("2/2 乙")) << run.out.toStdString();
+  // Pupils are drawn on every core, so either may finish first.
+  const QString progress = QString::fromUtf8(run.out);
+  EXPECT_TRUE(progress.contains(QRegularExpression(QStringLiteral("1/2 [甲乙]"))))
+      << run.out.toStdString();
+  EXPECT_TRUE(progress.contains(QRegularExpression(QStringLiteral("2/2 [甲乙]"))))
+      << run.out.toStdString();
   EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-甲.pdf", "02-乙.pdf"}));
 }
 
@@ -224,8 +229,8 @@ TEST_P(SheetsPdfBadRoster, IsRefusedBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rosters, SheetsPdfBadRoster,
-    ::testing::Values(BadRoster{"TwoTabs", "甲\n班\t乙\t丙\n", "line 2: more than one tab"},
-                      BadRoster{"InvalidUtf8", "甲\n乙\n\xff\xfe\n", "line 3: not valid UTF-8"},
+    ::testing::Values(BadRoster{"ThreeColumnsWithoutHeader", "甲\n班\t乙\t丙\n", "3 columns needs a header row"},
+                      BadRoster{"InvalidUtf8", "甲\n乙\n\xff\xfe\n", "line 3: not valid UTF-8, UTF-16 or GB18030"},
                       BadRoster{"EmptyName", "甲\n四(2)班\t  \n", "line 2: the name is empty"},
                       BadRoster{"NoPupils", "# only a comment\n\n", "no pupils"}),
     [](const auto& row) { return std::string(row.param.name); });
