@@ -3,6 +3,7 @@
 // Checks a built set against the layout and the arithmetic, without gtest, so the tests, the
 // soak and the fuzz targets share one definition of a sound set.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -83,6 +84,15 @@ inline std::vector<std::string> SheetFaults(const Worksheets& sheets,
     fault("line breaks " + std::to_string(problems.size() - 1) + " and " +
           std::to_string(answers.size() - 1));
     return faults;
+  }
+  // No other line break may hide inside a line: a lone CR or LF, or a line or paragraph separator.
+  for (const std::u16string* text : {&sheets.problemsText, &sheets.answersText}) {
+    const auto breaks = std::count_if(text->begin(), text->end(), [](char16_t unit) {
+      return unit == u'\r' || unit == u'\n' || unit == u'\u2028' || unit == u'\u2029';
+    });
+    if (static_cast<std::size_t>(breaks) != 2 * (text == &sheets.problemsText ? 640U : 400U)) {
+      fault("a line break inside a line");
+    }
   }
   if (answers.back().size() < 4 || answers.back().substr(answers.back().size() - 4) != u"    ") {
     fault("answers do not end with four spaces");

@@ -130,6 +130,7 @@ TEST_P(BuildWorksheetsInputTest, KeepsItsLengthsAndFitsTheHeader) {
   const std::vector<std::u16string> lines = Lines(sheets.problemsText);
   const std::u16string header =
       u"班级： " + c.classCell + u"  姓名：" + c.nameCell + u"   ____月____日  ____分____秒";
+  EXPECT_EQ(SheetFaults(sheets, header), std::vector<std::string>{});
   for (int page = 1; page <= 40; ++page) {
     ASSERT_EQ(lines[static_cast<std::size_t>(16 * (page - 1) + 2)],
               header + u"      Page" + Digits(page))
