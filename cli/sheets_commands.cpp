@@ -37,20 +37,10 @@ std::uint32_t ChosenSeed(const SheetsOptions& options) {
   return seed;
 }
 
-// Everything the PDFs will print in the sheet font, beyond the layout's own characters.
-QString PrintedText(const std::vector<paper::Pupil>& pupils) {
-  QString text = paper::RunningHeader({}, false, 0, 0) + paper::RunningHeader({}, true, 0, 0) +
-                 QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
-  for (const paper::Pupil& pupil : pupils) {
-    text += paper::SetTitle({pupil.classText, pupil.nameText, 0, 1, {}});
-  }
-  return text;
-}
-
 // Before anything is written or a seed is chosen: a missing font must not leave PDFs of boxes.
 bool FontsReady(const std::vector<paper::Pupil>& pupils) {
-  if (const auto problem = paper::FontProblem(PrintedText(pupils))) {
-    Complain(*problem);
+  if (const auto problem = paper::FontProblem(pupils)) {
+    Complain(problem->English());
     return false;
   }
   return true;

@@ -35,7 +35,7 @@ bool FinishPrintedPdf(const QPrinter& printer, const PdfFinish& finish) {
 bool PrintsTwoSided(const QPrinter& printer) { return printer.duplex() != QPrinter::DuplexNone; }
 
 bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
-               const std::atomic<bool>* cancel) {
+               const std::atomic<bool>* cancel, const std::function<void(std::size_t)>& printed) {
   QPainter painter;
   if (!painter.begin(&printer)) {
     return false;
@@ -55,6 +55,9 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
     finish.drawn.unite(painted.drawn);
     const std::vector<PdfBookmark> marks = BookmarksOf(painted, printer, SetTitle(set));
     finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
+    if (printed) {
+      printed(static_cast<std::size_t>(&set - sets.data()) + 1);
+    }
   }
   if (!painter.end()) {
     return false;

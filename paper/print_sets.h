@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "paper_set.h"
@@ -13,8 +14,10 @@ namespace tessorin::paper {
 /// on a new sheet of paper. A printer that writes a PDF file gets it finished as the other PDFs
 /// are: exact text, a title, bookmarks under each set's class and name. Returns false when the
 /// printer cannot be painted on, or when `cancel` was set (the job is then aborted).
+/// `printed` hears of each set once it is on the job's pages.
 [[nodiscard]] bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
-                             const std::atomic<bool>* cancel = nullptr);
+                             const std::atomic<bool>* cancel = nullptr,
+                             const std::function<void(std::size_t)>& printed = {});
 
 /// Whether the printer was set to print on both sides.
 [[nodiscard]] bool PrintsTwoSided(const QPrinter& printer);

@@ -4,12 +4,39 @@
 #include <QRawFont>
 #include <QSet>
 
+#include "set_painter.h"
+#include "set_pdf.h"
+
 namespace tessorin::paper {
 namespace {
 
 QString Family() { return QString::fromUtf16(kSheetFamily); }
 
+QString CodePoint(char32_t c) {
+  return QStringLiteral("U+%1 (%2)").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'),
+                                         QString::fromUcs4(&c, 1));
+}
+
 }  // namespace
+
+QString FontGap::English() const {
+  if (character == 0) {
+    return QStringLiteral("the font %1 is not installed; install the Debian package fonts-noto-cjk")
+        .arg(Family());
+  }
+  return QStringLiteral(
+             "the font %1 has no character %2; it cannot be printed (the font comes with the "
+             "Debian package fonts-noto-cjk)")
+      .arg(Family(), CodePoint(character));
+}
+
+QString FontGap::Chinese() const {
+  if (character == 0) {
+    return QStringLiteral("没有安装字体 %1；请安装 Debian 软件包 fonts-noto-cjk").arg(Family());
+  }
+  return QStringLiteral("字体 %1 里没有字符 %2，无法打印（该字体来自 Debian 软件包 fonts-noto-cjk）")
+      .arg(Family(), CodePoint(character));
+}
 
 QFont SheetFont(double points) {
   QFont font(Family());
@@ -19,27 +46,30 @@ QFont SheetFont(double points) {
   return font;
 }
 
-std::optional<QString> FontProblem(const QString& text) {
+std::optional<FontGap> FontProblem(const QString& text) {
   if (!QFontDatabase::families().contains(Family())) {
-    return QStringLiteral("the font %1 is not installed; install the Debian package fonts-noto-cjk")
-        .arg(Family());
+    return FontGap{};
   }
   const QRawFont raw = QRawFont::fromFont(SheetFont(12));
   QSet<char32_t> checked;
   for (const char32_t c : text.toUcs4()) {
-    if (checked.contains(c)) {
-      continue;
-    }
-    checked.insert(c);
-    if (!raw.supportsCharacter(c)) {
-      return QStringLiteral(
-                 "the font %1 has no character U+%2 (%3); it cannot be printed "
-                 "(the font comes with the Debian package fonts-noto-cjk)")
-          .arg(Family(), QString::number(c, 16).toUpper().rightJustified(4, u'0'),
-               QString::fromUcs4(&c, 1));
+    if (!checked.contains(c)) {
+      checked.insert(c);
+      if (!raw.supportsCharacter(c)) {
+        return FontGap{c};
+      }
     }
   }
   return std::nullopt;
+}
+
+std::optional<FontGap> FontProblem(const std::vector<Pupil>& pupils) {
+  QString text = RunningHeader({}, false, 0, 0) + RunningHeader({}, true, 0, 0) +
+                 QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
+  for (const Pupil& pupil : pupils) {
+    text += SetTitle({pupil.classText, pupil.nameText, 0, 1, {}});
+  }
+  return FontProblem(text);
 }
 
 }  // namespace tessorin::paper

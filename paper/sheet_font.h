@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QString>
 #include <optional>
+#include <vector>
+
+#include "paper_set.h"
 
 namespace tessorin::paper {
 
@@ -13,8 +16,20 @@ inline constexpr char16_t kSheetFamily[] = u"Noto Sans Mono CJK SC";
 /// The sheet font at `points`, kerning off so each line is as wide as its characters.
 [[nodiscard]] QFont SheetFont(double points);
 
-/// Why `text` cannot be printed faithfully: the sheet font is missing, or lacks one of its
-/// characters. One line naming the font and the Debian package that brings it; none when all is well.
-[[nodiscard]] std::optional<QString> FontProblem(const QString& text);
+/// Why a text cannot be printed faithfully: the sheet font is missing, or lacks a character.
+struct FontGap {
+  char32_t character = 0;  // 0: the font itself is missing
+
+  /// One line naming the font and the Debian package that brings it, in English and Chinese.
+  [[nodiscard]] QString English() const;
+  [[nodiscard]] QString Chinese() const;
+};
+
+/// What keeps `text` from being printed in the sheet font; nothing when all is well.
+[[nodiscard]] std::optional<FontGap> FontProblem(const QString& text);
+
+/// What keeps the sets of these pupils from being printed: their classes and names, the
+/// running headers and the sheets' own characters. Ask before anything is built or written.
+[[nodiscard]] std::optional<FontGap> FontProblem(const std::vector<Pupil>& pupils);
 
 }  // namespace tessorin::paper

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <limits>
 
+#include "desktop/window_place.h"
 #include "qt_text/qt_text.h"
+#include "sheet_box.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
@@ -38,9 +38,9 @@ QFont SheetFont() {
   return fallback;
 }
 
-QPlainTextEdit* SheetBox(QWidget* parent, const char* name, const QString& word,
-                         const QRect& place) {
-  auto* box = Place<QPlainTextEdit>(parent, name, word + QStringLiteral("\r\n"), place);
+QPlainTextEdit* SheetText(QWidget* parent, const char* name, const QString& word,
+                          const QRect& place) {
+  QPlainTextEdit* box = Place<SheetBox>(parent, name, word + QStringLiteral("\r\n"), place);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -64,16 +64,14 @@ Form1::Form1(QWidget* parent)
       Label2(Place<QLabel>(this, "Label2", QStringLiteral("姓名"), {312, 32, 49, 17})),
       Text4(LineBox(this, "Text4", QStringLiteral("姓名"), {392, 16, 113, 33})),
       Command1(Place<QPushButton>(this, "Command1", QStringLiteral("出题"), {664, 16, 137, 41})),
-      Text1(SheetBox(this, "Text1", QStringLiteral("题目"), {8, 64, 545, 585})),
-      Text2(SheetBox(this, "Text2", QStringLiteral("答案"), {560, 64, 289, 585})) {
+      Text1(SheetText(this, "Text1", QStringLiteral("题目"), {8, 64, 545, 585})),
+      Text2(SheetText(this, "Text2", QStringLiteral("答案"), {560, 64, 289, 585})) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tessorin"));
   setWindowIcon(QIcon(QStringLiteral(":/tessorin.ico")));
-  // The client area is centred; the frame, unknown until shown, grows around it.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  setGeometry(screen != nullptr ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize,
-                                                      screen->availableGeometry())
-                                : QRect(QPoint(4, 27), kClientSize));
+  // Centred, the frame growing around the client area; on a screen too small for that, at its
+  // top-left corner, so the title bar stays within reach.
+  tessorin::desktop::OpenPlaced(*this, kClientSize);
 
   // A push button outside a dialog ignores Enter unless it is auto-default.
   Command1->setAutoDefault(true);

@@ -1,10 +1,12 @@
 // tessorin: the window program. Closing the window ends it; nothing is saved.
 #include <QApplication>
 
+#include "desktop/qt_translations.h"
 #include "form1.h"
 
 int main(int argc, char** argv) {
-  const QApplication app(argc, argv);
+  QApplication app(argc, argv);
+  tessorin::desktop::LoadQtTranslations(app);  // the boxes' menus in the user's language
   QApplication::setApplicationName(QStringLiteral("Tessorin"));
   QApplication::setApplicationVersion(QStringLiteral("1.00"));
   Form1 form;

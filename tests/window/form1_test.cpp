@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,6 +65,7 @@ private slots:
   void millionCharacterClassIsCutToItsCell();
   void resizingMovesNoControl();
   void widestLineFitsItsBox();
+  void copyKeepsTheColumnsInAWordProcessor();
 
 private:
   template <typename T>
@@ -324,6 +326,24 @@ void Form1Test::widestLineFitsItsBox() {
                                             .arg(widest)
                                             .arg(room)));
     QCOMPARE(box->document()->lineCount(), box->document()->blockCount());  // nothing wrapped
+  }
+}
+
+void Form1Test::copyKeepsTheColumnsInAWordProcessor() {
+  PressButton(Press::Mouse);
+  for (const char* name : {"Text1", "Text2"}) {
+    auto* box = Control<QPlainTextEdit>(name);
+    box->selectAll();
+    box->copy();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), box->toPlainText());
+    const QString html = copied->html();
+    QVERIFY2(html.contains(QStringLiteral("font-family: 'Noto Sans Mono CJK SC', 'NSimSun', "
+                                          "'新宋体'")),
+             qPrintable(html.left(300)));
+    QVERIFY(html.contains(QStringLiteral("monospace")));
+    QVERIFY(html.contains(QStringLiteral("white-space: pre")));
+    QVERIFY(html.contains(box->document()->findBlockByNumber(3).text().toHtmlEscaped()));
   }
 }
 

@@ -45,13 +45,15 @@ TEST(Resources, IconHoldsThreeImages) {
   EXPECT_EQ(ReadIcon(file.readAll()), expected);
 }
 
-TEST(Resources, DesktopEntryIsValid) {
-  QProcess validate;
-  validate.start(QStringLiteral("desktop-file-validate"), {QStringLiteral(TESSORIN_DESKTOP_PATH)});
-  ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate did not run";
-  const QByteArray complaints = validate.readAll() + validate.readAllStandardError();
-  EXPECT_EQ(validate.exitCode(), 0) << complaints.toStdString();
-  EXPECT_TRUE(complaints.isEmpty()) << complaints.toStdString();
+TEST(Resources, BothDesktopEntriesAreValid) {
+  for (const char* entry : {TESSORIN_DESKTOP_PATH, TESSORIN_PRINT_DESKTOP_PATH}) {
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {QString::fromUtf8(entry)});
+    ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate did not run";
+    const QByteArray complaints = validate.readAll() + validate.readAllStandardError();
+    EXPECT_EQ(validate.exitCode(), 0) << entry << ": " << complaints.toStdString();
+    EXPECT_TRUE(complaints.isEmpty()) << entry << ": " << complaints.toStdString();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,371 @@
+#include "print_window.h"
+
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <limits>
+
+#include "paper/a4_page.h"
+#include "paper/parallel_pdfs.h"
+#include "paper/pdf_target.h"
+#include "paper/print_sets.h"
+#include "paper/sheet_font.h"
+#include "qt_text/qt_text.h"
+#include "roster/pupil_file_name.h"
+#include "roster/roster.h"
+#include "worksheet/random_draws.h"
+#include "worksheet/worksheet_layout.h"
+
+namespace {
+
+using tessorin::ToQString;
+using tessorin::View;
+
+template <typename Widget, typename... Arguments>
+Widget* Make(QWidget* parent, const char* name, Arguments&&... arguments) {
+  auto* widget = new Widget(std::forward<Arguments>(arguments)..., parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+// Documents/Tessorin/<class>-<date>: a new folder for each class and day.
+QString DefaultFolder(const QString& classText) {
+  const QString cleaned = ToQString(tessorin::CleanEntry(View(classText)));
+  const QString folder = tessorin::roster::SafeFileName(
+      (cleaned.isEmpty() ? QStringLiteral("班级") : cleaned) + u'-' +
+      QDate::currentDate().toString(Qt::ISODate));
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+      .filePath(QStringLiteral("Tessorin/") + folder);
+}
+
+QString NewSeed() { return QString::number(tessorin::ClockSeed()); }
+
+}  // namespace
+
+PrintWindow::PrintWindow(QWidget* parent)
+    : QWidget(parent),
+      classBox_(Make<QLineEdit>(this, "classBox")),
+      pupilsBox_(Make<QPlainTextEdit>(this, "pupilsBox")),
+      openRosterButton_(Make<QPushButton>(this, "openRosterButton", QStringLiteral("打开名单…"))),
+      seedBox_(Make<QLineEdit>(this, "seedBox", NewSeed())),
+      folderBox_(Make<QLineEdit>(this, "folderBox")),
+      chooseFolderButton_(Make<QPushButton>(this, "chooseFolderButton", QStringLiteral("选择…"))),
+      pdfButton_(Make<QPushButton>(this, "pdfButton", QStringLiteral("生成 PDF"))),
+      printButton_(Make<QPushButton>(this, "printButton", QStringLiteral("打印…"))),
+      progressBar_(Make<QProgressBar>(this, "progressBar")),
+      cancelButton_(Make<QPushButton>(this, "cancelButton", QStringLiteral("取消"))),
+      statusLabel_(Make<QLabel>(this, "statusLabel")),
+      openFolderButton_(Make<QPushButton>(this, "openFolderButton", QStringLiteral("打开文件夹"))),
+      errorLabel_(Make<QLabel>(this, "errorLabel")) {
+  setObjectName(QStringLiteral("PrintWindow"));
+  setWindowTitle(QStringLiteral("Tessorin 打印"));
+  setWindowIcon(QIcon(QStringLiteral(":/tessorin.ico")));
+
+  classBox_->setPlaceholderText(QStringLiteral("例如 四(2)班"));
+  pupilsBox_->setPlaceholderText(QStringLiteral("每行一个姓名；可以从表格里复制一列粘贴进来"));
+  pupilsBox_->setTabChangesFocus(true);
+  seedBox_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9]{1,10}")), seedBox_));
+  seedBox_->setToolTip(QStringLiteral("同一个种子得出同样的题目：记下它，丢了的答案可以重新生成"));
+  errorLabel_->setStyleSheet(QStringLiteral("color: #b00020"));
+  errorLabel_->setWordWrap(true);
+  statusLabel_->setWordWrap(true);
+  progressBar_->setVisible(false);
+  cancelButton_->setVisible(false);
+  openFolderButton_->setVisible(false);
+
+  auto* grid = new QGridLayout(this);
+  const auto label = [this](const QString& text, QWidget* buddy) {
+    auto* caption = new QLabel(text, this);
+    caption->setBuddy(buddy);
+    return caption;
+  };
+  grid->addWidget(label(QStringLiteral("班级(&C)"), classBox_), 0, 0);
+  grid->addWidget(classBox_, 0, 1, 1, 2);
+  grid->addWidget(label(QStringLiteral("学生(&S)"), pupilsBox_), 1, 0, Qt::AlignTop);
+  grid->addWidget(pupilsBox_, 1, 1);
+  grid->addWidget(openRosterButton_, 1, 2, Qt::AlignTop);
+  grid->addWidget(label(QStringLiteral("种子(&E)"), seedBox_), 2, 0);
+  grid->addWidget(seedBox_, 2, 1, 1, 2);
+  grid->addWidget(label(QStringLiteral("保存到(&F)"), folderBox_), 3, 0);
+  grid->addWidget(folderBox_, 3, 1);
+  grid->addWidget(chooseFolderButton_, 3, 2);
+  auto* actions = new QHBoxLayout;
+  actions->addWidget(pdfButton_);
+  actions->addWidget(printButton_);
+  actions->addWidget(progressBar_, 1);
+  actions->addWidget(cancelButton_);
+  actions->addStretch();
+  grid->addLayout(actions, 4, 0, 1, 3);
+  auto* results = new QHBoxLayout;
+  results->addWidget(statusLabel_, 1);
+  results->addWidget(openFolderButton_);
+  grid->addLayout(results, 5, 0, 1, 3);
+  grid->addWidget(errorLabel_, 6, 0, 1, 3);
+  grid->setRowStretch(1, 1);
+  resize(640, 520);
+
+  QWidget* order[] = {classBox_,  pupilsBox_, openRosterButton_, seedBox_,     folderBox_,
+                      chooseFolderButton_, pdfButton_, printButton_, cancelButton_,
+                      openFolderButton_};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    QWidget::setTabOrder(order[i - 1], order[i]);
+  }
+
+  connect(classBox_, &QLineEdit::textChanged, this, &PrintWindow::UpdateDefaultFolder);
+  connect(seedBox_, &QLineEdit::textEdited, this, [this] { seedTyped_ = true; });
+  connect(folderBox_, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
+  connect(openRosterButton_, &QPushButton::clicked, this, &PrintWindow::ChooseRoster);
+  connect(chooseFolderButton_, &QPushButton::clicked, this, &PrintWindow::ChooseFolder);
+  connect(pdfButton_, &QPushButton::clicked, this, &PrintWindow::WritePdfs);
+  connect(printButton_, &QPushButton::clicked, this, &PrintWindow::ChoosePrinter);
+  connect(cancelButton_, &QPushButton::clicked, this, &PrintWindow::Cancel);
+  connect(openFolderButton_, &QPushButton::clicked, this, &PrintWindow::OpenFolder);
+  connect(&run_, &QFutureWatcher<Outcome>::finished, this, &PrintWindow::FinishRun);
+  UpdateDefaultFolder();
+}
+
+PrintWindow::~PrintWindow() {
+  cancel_ = true;
+  run_.waitForFinished();
+}
+
+bool PrintWindow::Busy() const { return run_.isRunning(); }
+
+void PrintWindow::UpdateDefaultFolder() {
+  if (!folderTyped_) {
+    folderBox_->setText(DefaultFolder(classBox_->text()));
+  }
+}
+
+void PrintWindow::ShowError(const QString& text) {
+  errorLabel_->setText(text);
+  statusLabel_->clear();
+}
+
+void PrintWindow::OpenRoster(const QString& path) {
+  std::vector<tessorin::roster::Pupil> pupils;
+  tessorin::roster::RosterError error;
+  if (!tessorin::roster::ReadRoster(path, classBox_->text(), pupils, error)) {
+    ShowError(tessorin::roster::ChineseText(error));
+    return;
+  }
+  // One class for all: it goes into the class box, and the names one a line.
+  const bool oneClass =
+      std::all_of(pupils.begin(), pupils.end(),
+                  [&](const auto& pupil) { return pupil.classText == pupils.front().classText; });
+  if (oneClass && !pupils.front().classText.isEmpty()) {
+    classBox_->setText(pupils.front().classText);
+  }
+  QStringList lines;
+  for (const tessorin::roster::Pupil& pupil : pupils) {
+    lines << (oneClass ? pupil.nameText : pupil.classText + u'\t' + pupil.nameText);
+  }
+  pupilsBox_->setPlainText(lines.join(u'\n'));
+  errorLabel_->clear();
+  statusLabel_->setText(QStringLiteral("已读入 %1 名学生").arg(pupils.size()));
+}
+
+void PrintWindow::ChooseRoster() {
+  const QString path = QFileDialog::getOpenFileName(
+      this, QStringLiteral("打开学生名单"), QString(),
+      QStringLiteral("学生名单 (*.txt *.csv *.tsv *.xlsx);;所有文件 (*)"));
+  if (!path.isEmpty()) {
+    OpenRoster(path);
+  }
+}
+
+void PrintWindow::ChooseFolder() {
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, QStringLiteral("PDF 保存到"), folderBox_->text());
+  if (!folder.isEmpty()) {
+    folderBox_->setText(folder);
+    folderTyped_ = true;
+  }
+}
+
+bool PrintWindow::PrepareSets() {
+  errorLabel_->clear();
+  std::vector<tessorin::roster::Pupil> listed;
+  tessorin::roster::RosterError error;
+  if (!tessorin::roster::ReadRosterBytes(pupilsBox_->toPlainText().toUtf8(),
+                                         QStringLiteral("学生名单"), classBox_->text(), listed,
+                                         error)) {
+    ShowError(tessorin::roster::ChineseText(error));
+    return false;
+  }
+  std::vector<tessorin::paper::Pupil> pupils;
+  fileNames_.clear();
+  for (const tessorin::roster::Pupil& pupil : listed) {
+    pupils.push_back({pupil.classText, pupil.nameText});
+    fileNames_.push_back(tessorin::roster::PupilFileName(
+        static_cast<int>(fileNames_.size()) + 1, static_cast<int>(listed.size()), pupil.nameText));
+  }
+  if (const auto gap = tessorin::paper::FontProblem(pupils)) {
+    ShowError(gap->Chinese());
+    return false;
+  }
+  bool ok = false;
+  const qulonglong seed = seedBox_->text().toULongLong(&ok);
+  if (!ok || seed > std::numeric_limits<std::uint32_t>::max()) {
+    ShowError(QStringLiteral("种子应是 0 到 4294967295 之间的整数"));
+    return false;
+  }
+  sets_ = tessorin::paper::BuildPaperSets(static_cast<std::uint32_t>(seed), 1, pupils);
+  return true;
+}
+
+void PrintWindow::WritePdfs() {
+  if (Busy() || !PrepareSets()) {
+    return;
+  }
+  const QString folder = folderBox_->text().trimmed();
+  if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    ShowError(QStringLiteral("无法创建文件夹 %1").arg(folder));
+    return;
+  }
+  // Written aside first and moved in only when all are done: a cancelled or failed run leaves
+  // nothing behind.
+  staging_ = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".tessorin-XXXXXX")));
+  if (!staging_->isValid()) {
+    ShowError(QStringLiteral("无法写入文件夹 %1：%2").arg(folder, staging_->errorString()));
+    staging_.reset();
+    return;
+  }
+  finishedText_ = QStringLiteral("已生成 %1 份 PDF，保存在 %2").arg(sets_.size()).arg(folder);
+  const QString staging = staging_->path();
+  StartRun(
+      [this, staging] {
+        std::atomic<std::size_t> done{0};
+        const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
+          if (!tessorin::paper::WriteToTarget(QDir(staging).filePath(fileNames_[index]), pdf, why)) {
+            return false;
+          }
+          const std::size_t count = ++done;
+          QMetaObject::invokeMethod(this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+          return true;
+        };
+        Outcome outcome;
+        outcome.done = tessorin::paper::RenderPdfs(sets_, save, outcome.error, &cancel_);
+        return outcome;
+      },
+      QStringLiteral("正在生成 PDF…"));
+}
+
+void PrintWindow::ChoosePrinter() {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setPageLayout(tessorin::paper::A4Layout());
+  printer->setDocName(QStringLiteral("Tessorin ") + classBox_->text());
+  QPrintDialog dialog(printer.get(), this);
+  // Pages are counted per pupil; a range across a whole class would cut sets apart.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  if (dialog.exec() != QDialog::Accepted) {
+    return;
+  }
+  const bool twoSided = tessorin::paper::PrintsTwoSided(*printer);
+  Print(std::move(printer), twoSided);
+}
+
+void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
+  if (Busy() || !PrepareSets()) {
+    return;
+  }
+  printer_ = std::move(printer);
+  finishedText_ = QStringLiteral("已把 %1 名学生的题目和答案送去打印").arg(sets_.size());
+  StartRun(
+      [this, twoSided] {
+        const auto printed = [this](std::size_t count) {
+          QMetaObject::invokeMethod(this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+        };
+        Outcome outcome;
+        outcome.done = tessorin::paper::PrintSets(*printer_, sets_, twoSided, &cancel_, printed);
+        if (!outcome.done && !cancel_) {
+          outcome.error = QStringLiteral("打印机无法打印");
+        }
+        return outcome;
+      },
+      QStringLiteral("正在打印…"));
+}
+
+void PrintWindow::StartRun(const std::function<Outcome()>& work, const QString& what) {
+  cancel_ = false;
+  for (QWidget* input : {static_cast<QWidget*>(classBox_), static_cast<QWidget*>(pupilsBox_),
+                         static_cast<QWidget*>(openRosterButton_), static_cast<QWidget*>(seedBox_),
+                         static_cast<QWidget*>(folderBox_),
+                         static_cast<QWidget*>(chooseFolderButton_),
+                         static_cast<QWidget*>(pdfButton_), static_cast<QWidget*>(printButton_)}) {
+    input->setEnabled(false);
+  }
+  progressBar_->setRange(0, static_cast<int>(sets_.size()));
+  progressBar_->setValue(0);
+  progressBar_->setVisible(true);
+  cancelButton_->setVisible(true);
+  cancelButton_->setEnabled(true);
+  cancelButton_->setFocus();
+  openFolderButton_->setVisible(false);
+  statusLabel_->setText(what);
+  run_.setFuture(QtConcurrent::run(work));
+}
+
+void PrintWindow::Progress(std::size_t done) {
+  progressBar_->setValue(std::max(progressBar_->value(), static_cast<int>(done)));
+}
+
+void PrintWindow::Cancel() {
+  cancel_ = true;
+  cancelButton_->setEnabled(false);
+  statusLabel_->setText(QStringLiteral("正在取消…"));
+}
+
+void PrintWindow::FinishRun() {
+  Outcome outcome = run_.result();
+  if (staging_ != nullptr && outcome.done) {
+    const QDir folder(QFileInfo(staging_->path()).path());
+    for (const QString& name : fileNames_) {
+      QFile::remove(folder.filePath(name));
+      if (!QFile::rename(QDir(staging_->path()).filePath(name), folder.filePath(name))) {
+        outcome = {false, QStringLiteral("无法把 %1 放进 %2").arg(name, folder.path())};
+        break;
+      }
+    }
+  }
+  staging_.reset();  // whatever is still staged goes with it
+  printer_.reset();
+  for (QWidget* input : findChildren<QWidget*>()) {
+    input->setEnabled(true);
+  }
+  progressBar_->setVisible(false);
+  cancelButton_->setVisible(false);
+  if (outcome.done) {
+    statusLabel_->setText(finishedText_);
+    openFolderButton_->setVisible(finishedText_.contains(QStringLiteral("PDF")));
+    if (!seedTyped_) {
+      seedBox_->setText(NewSeed());  // the next run gets new problems; this seed is on the pages
+    }
+  } else if (cancel_) {
+    statusLabel_->setText(QStringLiteral("已取消，没有留下任何文件"));
+  } else {
+    ShowError(QStringLiteral("没有完成：") + outcome.error);
+  }
+  emit RunEnded();
+}
+
+void PrintWindow::OpenFolder() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(folderBox_->text()));
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "paper/paper_set.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QTemporaryDir;
+
+/// The window teachers print a class with: a class and its pupils (typed, pasted or opened from
+/// a class list), a seed, and an output folder; one PDF per pupil, or one print job for all.
+/// The work runs off the window's thread, so it can be watched and cancelled.
+class PrintWindow : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit PrintWindow(QWidget* parent = nullptr);
+  ~PrintWindow() override;
+
+  /// Puts the pupils of a class list in the pupils box; a list that cannot be read is reported.
+  void OpenRoster(const QString& path);
+
+  /// Writes one PDF per pupil into the output folder: all of them, or, cancelled or failed, none.
+  void WritePdfs();
+
+  /// Prints all pupils as one job on a printer already set up, each starting on a new sheet of
+  /// paper when `twoSided`.
+  void Print(std::unique_ptr<QPrinter> printer, bool twoSided);
+
+  /// Whether a run is under way.
+  [[nodiscard]] bool Busy() const;
+
+signals:
+  /// A run has ended, done, cancelled or failed.
+  void RunEnded();
+
+private slots:
+  void ChooseRoster();
+  void ChooseFolder();
+  void ChoosePrinter();
+  void Cancel();
+  void OpenFolder();
+  void FinishRun();
+
+private:
+  struct Outcome {
+    bool done = false;
+    QString error;
+  };
+
+  [[nodiscard]] bool PrepareSets();
+  void StartRun(const std::function<Outcome()>& work, const QString& what);
+  void Progress(std::size_t done);
+  void ShowError(const QString& text);
+  void UpdateDefaultFolder();
+
+  QLineEdit* classBox_;
+  QPlainTextEdit* pupilsBox_;
+  QPushButton* openRosterButton_;
+  QLineEdit* seedBox_;
+  QLineEdit* folderBox_;
+  QPushButton* chooseFolderButton_;
+  QPushButton* pdfButton_;
+  QPushButton* printButton_;
+  QProgressBar* progressBar_;
+  QPushButton* cancelButton_;
+  QLabel* statusLabel_;
+  QPushButton* openFolderButton_;
+  QLabel* errorLabel_;
+
+  bool seedTyped_ = false;
+  bool folderTyped_ = false;
+  std::vector<tessorin::paper::PaperSet> sets_;
+  std::vector<QString> fileNames_;
+  std::unique_ptr<QTemporaryDir> staging_;
+  std::unique_ptr<QPrinter> printer_;
+  std::atomic<bool> cancel_{false};
+  QFutureWatcher<Outcome> run_;
+  QString finishedText_;  // what the status line says when the run is done
+};

@@ -1,0 +1,219 @@
+// Drives the real print window headless: names pasted, PDFs written and read back, a class list
+// opened, a run cancelled, a class printed to a printer that writes PDF, and its errors.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "paper/paper_set.h"
+#include "paper/set_pdf.h"
+#include "print_window.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Everything in a folder, hidden entries too, so a left-over temporary folder shows.
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+}  // namespace
+
+class PrintWindowTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+  void pastedNamesBecomeOnePdfEachAndANewSeed();
+  void anOpenedClassListFillsTheBoxes();
+  void aBadClassListIsExplainedInChinese();
+  void errorsAreShownAndNothingIsWritten_data();
+  void errorsAreShownAndNothingIsWritten();
+  void aCancelledRunLeavesNoFiles();
+  void printsTheClassAsOneJob();
+  void everythingIsReachableByKeyboard();
+
+private:
+  template <typename T>
+  T* Control(const char* name) const {
+    auto* control = window_->findChild<T*>(QString::fromLatin1(name));
+    if (control == nullptr) {
+      qFatal("no control %s", name);
+    }
+    return control;
+  }
+
+  // Presses a button and waits for the run it starts to end.
+  void RunWith(const char* button) {
+    QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+    QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+    QVERIFY(window_->Busy());
+    QVERIFY(ended.wait(120000));
+  }
+
+  void SetUp(const QString& classText, const QString& names, const QString& seed) {
+    Control<QLineEdit>("classBox")->setText(classText);
+    QGuiApplication::clipboard()->setText(names);  // as a column copied from a spreadsheet
+    Control<QPlainTextEdit>("pupilsBox")->selectAll();
+    Control<QPlainTextEdit>("pupilsBox")->paste();
+    Control<QLineEdit>("seedBox")->setText(seed);
+    Control<QLineEdit>("folderBox")->setText(out_->filePath(QStringLiteral("四(2)班")));
+  }
+
+  std::unique_ptr<PrintWindow> window_;
+  std::unique_ptr<QTemporaryDir> out_;
+};
+
+void PrintWindowTest::init() {
+  out_ = std::make_unique<QTemporaryDir>();
+  window_ = std::make_unique<PrintWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void PrintWindowTest::cleanup() {
+  window_.reset();
+  out_.reset();
+}
+
+void PrintWindowTest::pastedNamesBecomeOnePdfEachAndANewSeed() {
+  QCOMPARE(window_->windowTitle(), QStringLiteral("Tessorin 打印"));
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\r\n李四\r\n张三\r\n"), QStringLiteral("42"));
+  RunWith("pdfButton");
+
+  const QString folder = out_->filePath(QStringLiteral("四(2)班"));
+  QCOMPARE(Entries(folder), QStringList({"01-张三.pdf", "02-李四.pdf", "03-张三.pdf"}));
+  const QString classText = QStringLiteral("四(2)班");
+  const auto sets = tessorin::paper::BuildPaperSets(
+      42, 1, {{classText, "张三"}, {classText, "李四"}, {classText, "张三"}});
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    QCOMPARE(ReadFile(QDir(folder).filePath(Entries(folder)[static_cast<qsizetype>(i)])),
+             tessorin::paper::RenderSetPdf(sets[i]));
+  }
+  QVERIFY(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已生成 3 份 PDF")));
+  QVERIFY(Control<QPushButton>("openFolderButton")->isVisible());
+  QVERIFY(Control<QLabel>("errorLabel")->text().isEmpty());
+  QVERIFY(Control<QLineEdit>("seedBox")->text() != QStringLiteral("42"));  // typed by the test,
+                                                                          // not by a user
+}
+
+void PrintWindowTest::anOpenedClassListFillsTheBoxes() {
+  const QString list = out_->filePath(QStringLiteral("名单.csv"));
+  QStringEncoder gb18030("GB18030");
+  WriteFile(list, gb18030(QStringLiteral("学号,姓名,班级\r\n1,张三,四(3)班\r\n2,李四,四(3)班\r\n")));
+  window_->OpenRoster(list);
+  QCOMPARE(Control<QLineEdit>("classBox")->text(), QStringLiteral("四(3)班"));
+  QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("张三\n李四"));
+  QVERIFY(Control<QLineEdit>("folderBox")->text().endsWith(QStringLiteral("四(3)班-") +
+                                                          QDate::currentDate().toString(Qt::ISODate)));
+}
+
+void PrintWindowTest::aBadClassListIsExplainedInChinese() {
+  Control<QPlainTextEdit>("pupilsBox")->setPlainText(QStringLiteral("王五"));
+  const QString list = out_->filePath(QStringLiteral("名单.csv"));
+  WriteFile(list, "a,b,c\n1,2,3\n");
+  window_->OpenRoster(list);
+  QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("标题行")),
+           qPrintable(Control<QLabel>("errorLabel")->text()));
+  QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("王五"));
+}
+
+void PrintWindowTest::errorsAreShownAndNothingIsWritten_data() {
+  QTest::addColumn<QString>("names");
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<QString>("says");
+  QTest::newRow("no names") << "" << "out" << "名单里没有学生";
+  QTest::newRow("a name only of digits") << "张三\n12345" << "out" << "只有数字";
+  QTest::newRow("a character the font lacks") << "张\U0001F600" << "out" << "U+1F600";
+  QTest::newRow("a folder that cannot be made") << "张三" << "file/out" << "无法创建文件夹";
+}
+
+void PrintWindowTest::errorsAreShownAndNothingIsWritten() {
+  QFETCH(QString, names);
+  QFETCH(QString, folder);
+  QFETCH(QString, says);
+  WriteFile(out_->filePath(QStringLiteral("file")), "a file, not a folder");
+  SetUp(QStringLiteral("四(2)班"), names, QStringLiteral("1"));
+  Control<QLineEdit>("folderBox")->setText(out_->filePath(folder));
+  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+  QVERIFY(!window_->Busy());
+  QVERIFY2(Control<QLabel>("errorLabel")->text().contains(says),
+           qPrintable(Control<QLabel>("errorLabel")->text()));
+  QCOMPARE(Entries(out_->path()), QStringList({"file"}));
+  QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), names);  // nothing lost
+}
+
+void PrintWindowTest::aCancelledRunLeavesNoFiles() {
+  QStringList names;
+  for (int i = 1; i <= 400; ++i) {
+    names << QStringLiteral("学生%1").arg(i);
+  }
+  SetUp(QStringLiteral("四(2)班"), names.join(u'\n'), QStringLiteral("7"));
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+  QVERIFY(Control<QPushButton>("cancelButton")->isVisible());
+  QVERIFY(!Control<QPushButton>("pdfButton")->isEnabled());
+  QTest::mouseClick(Control<QPushButton>("cancelButton"), Qt::LeftButton);
+  QVERIFY(ended.wait(120000));
+  QVERIFY(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已取消")));
+  QCOMPARE(Entries(out_->filePath(QStringLiteral("四(2)班"))), QStringList());
+  QCOMPARE(Control<QLineEdit>("seedBox")->text(), QStringLiteral("7"));
+  QVERIFY(Control<QPushButton>("pdfButton")->isEnabled());
+}
+
+void PrintWindowTest::printsTheClassAsOneJob() {
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = out_->filePath(QStringLiteral("printed.pdf"));
+  printer->setOutputFileName(pdf);
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  window_->Print(std::move(printer), false);
+  QVERIFY(ended.wait(120000));
+  QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("送去打印")),
+           qPrintable(Control<QLabel>("errorLabel")->text()));
+
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  QVERIFY(text.waitForFinished(60000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  QCOMPARE(printed.count(QChar(u'\f')), 2 * 34);
+  QCOMPARE(printed.count(QStringLiteral("四(2)班 张三 · 题目 · 种子 5 第 1 套")), 20);
+  QCOMPARE(printed.count(QStringLiteral("四(2)班 李四 · 答案 · 种子 5 第 2 套")), 14);
+}
+
+void PrintWindowTest::everythingIsReachableByKeyboard() {
+  Control<QLineEdit>("classBox")->setFocus();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  for (const char* next : {"pupilsBox", "openRosterButton", "seedBox", "folderBox",
+                           "chooseFolderButton", "pdfButton", "printButton"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+  }
+}
+
+QTEST_MAIN(PrintWindowTest)
+#include "print_window_test.moc"
