@@ -14,6 +14,7 @@ packages=(
   libquazip1-qt6-dev                 # reads .xlsx class lists
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
+  qt6-translations-l10n              # Qt's own menus and dialogs in the user's language
   desktop-file-utils                 # validates the desktop entry in the tests
   poppler-utils                      # reads the PDFs back in the tests
 )
