@@ -5,10 +5,14 @@
 #include <string_view>
 
 #include "decimal_text.h"
-#include "random_draws.h"
+#include "draws_inline.h"
+#include "problem_texts.h"
 
 namespace tessorin {
 namespace {
+
+using draws_inline::NextUniform;
+using draws_inline::RandomBetween;
 
 constexpr char16_t kTimes = u'\u00D7';
 constexpr char16_t kDivide = u'\u00F7';
@@ -17,17 +21,6 @@ constexpr std::u16string_view kRemainderTail = u"=(    )\u2026(   )";
 // One time in five the less usual variant: factors swapped, or divisor and quotient swapped.
 // No float equals 0.8 once widened, so the comparison never meets equality.
 bool DrawUsualOrder() { return static_cast<double>(NextUniform()) < 0.8; }
-
-// The first number, the sign, the second number and the tail, joined without spaces.
-std::u16string ProblemText(std::int32_t first, char16_t sign, std::int32_t second,
-                           std::u16string_view tail = u"=") {
-  std::array<char16_t, 40> units{};  // two numbers of at most ten digits, a sign and the tail
-  char16_t* end = WriteDecimal(units.data(), first);
-  *end++ = sign;
-  end = WriteDecimal(end, second);
-  end = std::copy(tail.begin(), tail.end(), end);
-  return {units.data(), end};
-}
 
 // A pass with a product of 1000 or more gets through only when its own u lies in this window,
 // so about one accepted pair in six is a large one.
@@ -51,19 +44,21 @@ ExactDivision DrawExactDivision() {
   return {p, usual ? b : a, usual ? a : b};
 }
 
+constexpr std::u16string_view kEquals = u"=";
+
 }  // namespace
 
-std::u16string MakeTensProduct(std::int32_t& product) {
+ProblemText DrawTensProduct(std::int32_t& product) {
   const std::int32_t tens = std::min(RandomBetween(2, 10), 9);  // never 100 as an operand
   const std::int32_t hundreds = RandomBetween(11, 99);
   const std::int32_t answer = 100 * tens * hundreds;
-  std::u16string text = DrawUsualOrder() ? ProblemText(10 * hundreds, kTimes, 10 * tens)
-                                         : ProblemText(10 * tens, kTimes, 10 * hundreds);
+  ProblemText text = DrawUsualOrder() ? ProblemText(10 * hundreds, kTimes, 10 * tens, kEquals)
+                                      : ProblemText(10 * tens, kTimes, 10 * hundreds, kEquals);
   product = answer;
   return text;
 }
 
-std::u16string MakeLongProduct(std::int32_t& product) {
+ProblemText DrawLongProduct(std::int32_t& product) {
   std::int32_t multiplier = RandomBetween(11, 40);
   const std::int32_t multiplicand = RandomBetween(100, 999);
   // 12, 23 and 34 are too easy next to 11, 22 and 33: lower them to the multiple of 11.
@@ -71,16 +66,16 @@ std::u16string MakeLongProduct(std::int32_t& product) {
     multiplier -= multiplier % 11;
   }
   const std::int32_t answer = multiplier * multiplicand;
-  std::u16string text = DrawUsualOrder() ? ProblemText(multiplicand, kTimes, multiplier)
-                                         : ProblemText(multiplier, kTimes, multiplicand);
+  ProblemText text = DrawUsualOrder() ? ProblemText(multiplicand, kTimes, multiplier, kEquals)
+                                      : ProblemText(multiplier, kTimes, multiplicand, kEquals);
   product = answer;
   return text;
 }
 
-std::u16string MakeShortQuotient(std::int32_t& quotient) {
+ProblemText DrawShortQuotient(std::int32_t& quotient) {
   const std::int32_t divisor = RandomBetween(11, 99);  // drawn before the quotient
   const std::int32_t answer = std::min(RandomBetween(2, 10), 9);
-  std::u16string text = ProblemText(answer * divisor, kDivide, divisor);
+  ProblemText text(answer * divisor, kDivide, divisor, kEquals);
   quotient = answer;
   return text;
 }
@@ -100,22 +95,41 @@ void DrawFactorPair(std::int32_t& first, std::int32_t& second, std::int32_t& pro
   }
 }
 
-std::u16string MakeLongQuotient(std::int32_t& quotient) {
+ProblemText DrawLongQuotient(std::int32_t& quotient) {
   const ExactDivision division = DrawExactDivision();
-  std::u16string text = ProblemText(division.dividend, kDivide, division.divisor);
+  ProblemText text(division.dividend, kDivide, division.divisor, kEquals);
   quotient = division.quotient;
   return text;
 }
 
-std::u16string MakeRemainderQuotient(std::int32_t& quotient, std::int32_t& remainder) {
+ProblemText DrawRemainderQuotient(std::int32_t& quotient, std::int32_t& remainder) {
   const ExactDivision division = DrawExactDivision();
   // Bounded by the divisor the order draw just chose.
   const std::int32_t rest = RandomBetween(1, division.divisor - 1);
-  std::u16string text =
-      ProblemText(division.dividend + rest, kDivide, division.divisor, kRemainderTail);
+  ProblemText text(division.dividend + rest, kDivide, division.divisor, kRemainderTail);
   quotient = division.quotient;
   remainder = rest;
   return text;
+}
+
+std::u16string MakeTensProduct(std::int32_t& product) {
+  return std::u16string(DrawTensProduct(product).View());
+}
+
+std::u16string MakeLongProduct(std::int32_t& product) {
+  return std::u16string(DrawLongProduct(product).View());
+}
+
+std::u16string MakeShortQuotient(std::int32_t& quotient) {
+  return std::u16string(DrawShortQuotient(quotient).View());
+}
+
+std::u16string MakeLongQuotient(std::int32_t& quotient) {
+  return std::u16string(DrawLongQuotient(quotient).View());
+}
+
+std::u16string MakeRemainderQuotient(std::int32_t& quotient, std::int32_t& remainder) {
+  return std::u16string(DrawRemainderQuotient(quotient, remainder).View());
 }
 
 }  // namespace tessorin

@@ -1,21 +1,22 @@
 #include "random_draws.h"
 
 #include <chrono>
-#include <cmath>
-#include <random>
-#include <stdexcept>
 #include <utility>
 
+#include "draws_inline.h"
+
 namespace tessorin {
-namespace {
+namespace draws_inline {
 
-// std::mt19937 is specified to the bit, so a seed gives the same sheets on every machine.
-std::mt19937 engine;  // NOLINT(cert-msc51-cpp): seeded by SeedRandom at start-up
-
-// The innermost ScopedUniformSource's function, or null while the engine serves.
+// std::mt19937's sequence, specified to the bit, so a seed gives the same sheets on every
+// machine; made a block at a time.
+BlockTwister engine;  // seeded by SeedRandom at start-up
 std::function<float()>* activeSource = nullptr;
 
-}  // namespace
+}  // namespace draws_inline
+
+using draws_inline::activeSource;
+using draws_inline::engine;
 
 std::uint32_t ClockSeed() noexcept {
   const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -27,30 +28,12 @@ std::uint32_t ClockSeed() noexcept {
 
 void SeedRandom() noexcept { SeedRandom(ClockSeed()); }
 
-void SeedRandom(std::uint32_t seed) noexcept { engine.seed(seed); }
+void SeedRandom(std::uint32_t seed) noexcept { engine.Seed(seed); }
 
-float NextUniform() {
-  if (activeSource != nullptr) {
-    return (*activeSource)();
-  }
-  // The top 24 bits fill a float's significand exactly, so the value is always below 1;
-  // std::generate_canonical may round up to 1.0 on some standard libraries.
-  constexpr float kScale = 1.0F / 16777216.0F;  // 2^-24
-  return static_cast<float>(engine() >> 8) * kScale;
-}
+float NextUniform() { return draws_inline::NextUniform(); }
 
 std::int32_t RandomBetween(std::int32_t lo, std::int32_t hi) {
-  const float r = NextUniform();
-  std::int32_t span = 0;
-  if (__builtin_sub_overflow(hi, lo, &span)) {
-    throw std::overflow_error("RandomBetween: hi - lo does not fit in 32 bits");
-  }
-  // Double precision keeps every r * span + lo in use on the same side of each halfway point
-  // as the exact value; single precision would not.
-  const double x = static_cast<double>(r) * span + lo;
-  // Halves go to the even neighbour, so 2.5 gives 2 and 3.5 gives 4 (std::round would not).
-  // std::lrint rounds as std::nearbyint does in the default mode, in one instruction.
-  return static_cast<std::int32_t>(std::lrint(x));
+  return draws_inline::RandomBetween(lo, hi);
 }
 
 ScopedUniformSource::ScopedUniformSource(std::function<float()> source)

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "problem_generators.h"
-#include "row_text.h"
+#include <stdexcept>
+
+#include "cell_writer.h"
+#include "problem_texts.h"
 
 namespace tessorin {
 namespace {
@@ -45,20 +47,24 @@ std::u16string WithControlsAsSpaces(std::u16string_view text) {
   return out;
 }
 
-// Sets each problem into its cell and, at once, its answer into the matching cell.
+// Sets each problem into its cell and, at once, its answer into the matching cell, both
+// written in place into texts that start out as spaces.
 class PagePair {
 public:
-  explicit PagePair(Worksheets& sheets) : sheets_(sheets) {}
+  explicit PagePair(Worksheets& sheets)
+      : problems_(sheets.problemsText.data(),
+                  sheets.problemsText.data() + sheets.problemsText.size()),
+        answers_(sheets.answersText.data(), sheets.answersText.data() + sheets.answersText.size()) {}
 
-  void TensProduct() { OneNumber(MakeTensProduct, kProblemCell); }
-  void LongProduct() { OneNumber(MakeLongProduct, kProblemCell); }
-  void ShortQuotient() { OneNumber(MakeShortQuotient, kProblemCell); }
-  void LongQuotient() { OneNumber(MakeLongQuotient, kProblemCell); }
+  void TensProduct() { OneNumber(DrawTensProduct, kProblemCell); }
+  void LongProduct() { OneNumber(DrawLongProduct, kProblemCell); }
+  void ShortQuotient() { OneNumber(DrawShortQuotient, kProblemCell); }
+  void LongQuotient() { OneNumber(DrawLongQuotient, kProblemCell); }
 
   void RemainderQuotient(std::int16_t cell) {
     std::int32_t quotient = 0;
     std::int32_t remainder = 0;
-    problems_.Cell(MakeRemainderQuotient(quotient, remainder), cell);
+    problems_.TextCell(DrawRemainderQuotient(quotient, remainder).View(), cell);
     answers_.NumberCell(quotient, kRemainderAnswerCell);
     answers_.Literal(kEllipsis);
     answers_.NumberCell(remainder, kRemainderAnswerCell);
@@ -77,26 +83,32 @@ public:
   void EndRow() {
     problems_.Literal(kLineBreak);
     answers_.Literal(kLineBreak);
-    EndRowWithoutBreak();
   }
 
-  void EndRowWithoutBreak() {
-    problems_.MoveTo(sheets_.problemsText);
-    answers_.MoveTo(sheets_.answersText);
+  void WorkingRoom() {
+    for (int i = 0; i < 6; ++i) {
+      problems_.Literal(kLineBreak);  // room to work between pages; the key stays compact
+    }
+  }
+
+  // Every unit of both texts written: anything else would be a fault in the layout.
+  void Finish() const {
+    if (!problems_.Done() || !answers_.Done()) {
+      throw std::logic_error("BuildWorksheets: the texts did not come out at their lengths");
+    }
   }
 
 private:
-  using OneNumberGenerator = std::u16string (*)(std::int32_t&);
+  using OneNumberGenerator = ProblemText (*)(std::int32_t&);
 
   void OneNumber(OneNumberGenerator generate, std::int16_t cell) {
     std::int32_t answer = 0;
-    problems_.Cell(generate(answer), cell);
+    problems_.TextCell(generate(answer).View(), cell);
     answers_.NumberCell(answer, kAnswerCell);
   }
 
-  Worksheets& sheets_;
-  RowText problems_;
-  RowText answers_;
+  CellWriter problems_;
+  CellWriter answers_;
 };
 
 template <typename Problem>
@@ -126,8 +138,7 @@ void AppendProblemRows(PagePair& page) {
   page.LongProduct();
   page.ShortQuotient();
   page.LongQuotient();
-  page.RemainderQuotient(kLastRemainderCell);
-  page.EndRowWithoutBreak();  // the next page's opening line breaks end this row
+  page.RemainderQuotient(kLastRemainderCell);  // the next page's opening line breaks end this row
 }
 
 // Only the first units can reach a cell; one more tells whether a surrogate pair is cut.
@@ -135,15 +146,17 @@ std::u16string CellEntry(std::u16string_view text) {
   return WithControlsAsSpaces(TrimEnds(text, IsBlankOrControl).substr(0, kPersonCell + 1));
 }
 
+constexpr std::size_t kPageHeaderLength =
+    kClassLabel.size() + kPersonCell + kNameLabel.size() + kPersonCell + kDateAndTimeBlanks.size();
+
 std::u16string PageHeader(std::u16string_view classText, std::u16string_view nameText) {
-  RowText header;
+  std::u16string text(kPageHeaderLength, u' ');
+  CellWriter header(text.data(), text.data() + text.size());
   header.Literal(kClassLabel);
   header.Cell(CellEntry(classText), kPersonCell);
   header.Literal(kNameLabel);
   header.Cell(CellEntry(nameText), kPersonCell);
   header.Literal(kDateAndTimeBlanks);
-  std::u16string text;
-  header.MoveTo(text);
   return text;
 }
 
@@ -163,9 +176,11 @@ std::u16string CleanEntry(std::u16string_view text) {
 
 Worksheets BuildWorksheets(std::u16string_view classText, std::u16string_view nameText) {
   const std::u16string header = PageHeader(classText, nameText);
-  Worksheets sheets;
-  sheets.problemsText.reserve(kProblemsTextLength);
-  sheets.answersText.reserve(kAnswersTextLength);
+  // Every length is fixed, so both texts are made whole, as spaces, and written in place.
+  // Copied from blanks made once: filling char16_t one by one cost a fifth of a build.
+  static const std::u16string blankProblems(kProblemsTextLength, u' ');
+  static const std::u16string blankAnswers(kAnswersTextLength, u' ');
+  Worksheets sheets{blankProblems, blankAnswers};
   PagePair page(sheets);
   for (std::int16_t number = 1; number <= kPages; ++number) {
     page.EndRow();
@@ -173,10 +188,9 @@ Worksheets BuildWorksheets(std::u16string_view classText, std::u16string_view na
     page.Headers(header, number);
     page.EndRow();
     AppendProblemRows(page);
-    for (int i = 0; i < 6; ++i) {
-      sheets.problemsText += kLineBreak;  // room to work between pages; the key stays compact
-    }
+    page.WorkingRoom();
   }
+  page.Finish();
   return sheets;
 }
 

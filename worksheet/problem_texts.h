@@ -1,0 +1,52 @@
+#pragma once
+
+// The generators as the layout calls them: each problem's text in a buffer on the stack, not
+// in a string of its own. MakeTensProduct and the others wrap these.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "decimal_text.h"
+
+namespace tessorin {
+
+/// A problem's text: a number, a sign, a number and a tail, joined without spaces. The rest of
+/// its buffer is spaces, so a cell can take a fixed number of units from it at once.
+class ProblemText {
+public:
+  static constexpr std::size_t kLongestTail = 14;
+  static constexpr std::size_t kCapacity = 2 * kMaxDecimalDigits + 1 + kLongestTail;
+
+  ProblemText(std::int32_t first, char16_t sign, std::int32_t second, std::u16string_view tail)
+      : units_(kBlank) {
+    char16_t* end = WriteDecimal(units_.data(), first);
+    *end++ = sign;
+    end = WriteDecimal(end, second);
+    end = std::copy_n(tail.begin(), std::min(tail.size(), kLongestTail), end);
+    size_ = static_cast<std::size_t>(end - units_.data());
+  }
+
+  [[nodiscard]] std::u16string_view View() const noexcept { return {units_.data(), size_}; }
+  /// The text and the spaces after it, kCapacity units in all.
+  [[nodiscard]] const char16_t* Padded() const noexcept { return units_.data(); }
+
+private:
+  static constexpr auto kBlank = [] {
+    std::array<char16_t, kCapacity> blank{};
+    blank.fill(u' ');
+    return blank;
+  }();
+
+  std::array<char16_t, kCapacity> units_;
+  std::size_t size_ = 0;
+};
+
+[[nodiscard]] ProblemText DrawTensProduct(std::int32_t& product);
+[[nodiscard]] ProblemText DrawLongProduct(std::int32_t& product);
+[[nodiscard]] ProblemText DrawShortQuotient(std::int32_t& quotient);
+[[nodiscard]] ProblemText DrawLongQuotient(std::int32_t& quotient);
+[[nodiscard]] ProblemText DrawRemainderQuotient(std::int32_t& quotient, std::int32_t& remainder);
+
+}  // namespace tessorin
