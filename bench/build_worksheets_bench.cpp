@@ -1,4 +1,5 @@
-// One whole build against the uniform draws that feed it, measured in the same run.
+// One whole build against the uniform draws that feed it, and against as many draws from the
+// standard library's std::mt19937, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -44,5 +45,19 @@ void BM_DrawsOfOneBuild(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(draws);
 }
 BENCHMARK(BM_DrawsOfOneBuild)->Arg(DrawsPerBuild())->Unit(benchmark::kMicrosecond);
+
+// The yardstick: the same number of uniform values from the standard library's std::mt19937,
+// each made as the draws make theirs.
+void BM_StdMt19937DrawsOfOneBuild(benchmark::State& state) {
+  const std::int64_t draws = state.range(0);
+  std::mt19937 engine(1);
+  for (auto _ : state) {
+    for (std::int64_t i = 0; i < draws; ++i) {
+      benchmark::DoNotOptimize(static_cast<float>(engine() >> 8) * 0x1p-24F);
+    }
+  }
+  state.counters["draws"] = static_cast<double>(draws);
+}
+BENCHMARK(BM_StdMt19937DrawsOfOneBuild)->Arg(DrawsPerBuild())->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // The draws' hot path, inlined into the generators that make thousands of draws a build. The
 // public NextUniform and RandomBetween are these same functions, out of line.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -12,8 +14,36 @@
 
 namespace tessorin::draws_inline {
 
-/// The program's one generator.
+/// The uniform values of the engine's words, a whole block made at once.
+class UniformBlock {
+public:
+  static constexpr std::size_t kSize = BlockTwister::kWords;
+
+  float Next() noexcept {
+    if (next_ == kSize) {
+      Fill();
+    }
+    return values_[next_++];
+  }
+  /// The next `count` values without taking them, when the block still holds that many.
+  [[nodiscard]] const float* Peek(std::size_t count) const noexcept {
+    return count <= kSize - next_ ? values_.data() + next_ : nullptr;
+  }
+  /// Takes `count` values that Peek showed.
+  void Skip(std::size_t count) noexcept { next_ += count; }
+  /// Forgets the values not yet taken, after the engine was seeded again.
+  void Restart() noexcept { next_ = kSize; }
+
+private:
+  void Fill() noexcept;
+
+  alignas(64) std::array<float, kSize> values_{};
+  std::size_t next_ = kSize;
+};
+
+/// The program's one generator, and its words as uniform values.
 extern BlockTwister engine;
+extern UniformBlock uniforms;
 /// The innermost ScopedUniformSource's function, or null while the engine serves.
 extern std::function<float()>* activeSource;
 
@@ -21,10 +51,26 @@ extern std::function<float()>* activeSource;
   if (activeSource != nullptr) [[unlikely]] {
     return (*activeSource)();
   }
-  // The top 24 bits fill a float's significand exactly, so the value is always below 1;
-  // std::generate_canonical may round up to 1.0 on some standard libraries.
-  constexpr float kScale = 1.0F / 16777216.0F;  // 2^-24
-  return static_cast<float>(engine() >> 8) * kScale;
+  return uniforms.Next();
+}
+
+/// The next `count` uniform values without taking them, when the engine serves them and its
+/// block still holds that many; null otherwise (then draw them one by one).
+[[nodiscard]] inline const float* PeekUniforms(std::size_t count) noexcept {
+  return activeSource == nullptr ? uniforms.Peek(count) : nullptr;
+}
+
+/// Takes `count` values that PeekUniforms showed.
+inline void SkipUniforms(std::size_t count) noexcept { uniforms.Skip(count); }
+
+/// What RandomBetween makes of the uniform value `r`, without drawing.
+[[nodiscard]] inline std::int32_t Between(float r, std::int32_t lo, std::int32_t span) noexcept {
+  // Double precision keeps every r * span + lo in use on the same side of each halfway point
+  // as the exact value; single precision would not.
+  const double x = static_cast<double>(r) * span + lo;
+  // Halves go to the even neighbour, so 2.5 gives 2 and 3.5 gives 4 (std::round would not).
+  // std::lrint rounds as std::nearbyint does in the default mode, in one instruction.
+  return static_cast<std::int32_t>(std::lrint(x));
 }
 
 [[nodiscard]] inline std::int32_t RandomBetween(std::int32_t lo, std::int32_t hi) {
@@ -33,12 +79,7 @@ extern std::function<float()>* activeSource;
   if (__builtin_sub_overflow(hi, lo, &span)) [[unlikely]] {
     throw std::overflow_error("RandomBetween: hi - lo does not fit in 32 bits");
   }
-  // Double precision keeps every r * span + lo in use on the same side of each halfway point
-  // as the exact value; single precision would not.
-  const double x = static_cast<double>(r) * span + lo;
-  // Halves go to the even neighbour, so 2.5 gives 2 and 3.5 gives 4 (std::round would not).
-  // std::lrint rounds as std::nearbyint does in the default mode, in one instruction.
-  return static_cast<std::int32_t>(std::lrint(x));
+  return Between(r, lo, span);
 }
 
 }  // namespace tessorin::draws_inline

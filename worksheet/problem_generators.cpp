@@ -80,8 +80,63 @@ ProblemText DrawShortQuotient(std::int32_t& quotient) {
   return text;
 }
 
+namespace {
+
+// One pass of the factor loop, from its three uniform values.
+struct Pass {
+  std::int32_t a;
+  std::int32_t b;
+};
+
+inline Pass PassOf(float ra, float rb) {
+  return {draws_inline::Between(ra, 15, 99 - 15),
+          std::min(draws_inline::Between(rb, 11, 52 - 11), 51)};
+}
+
+// AcceptPass with & and | for && and ||: the same test, with nothing to branch on.
+inline unsigned Accepted(float ra, float rb, float u) {
+  const Pass pass = PassOf(ra, rb);
+  const double wide = u;
+  return static_cast<unsigned>((pass.a * pass.b < 1000) | ((wide >= 0.6) & (wide <= 0.675)));
+}
+
+constexpr std::size_t kBatch = 8;  // passes tried at once; all eight fail one call in twenty
+
+// Whether a pass was accepted is a coin that comes up one time in three, so testing it pass by
+// pass sends the processor the wrong way about every other call. Eight passes are worked out
+// from values already drawn, with no branch between them, and the first accepted one is taken.
+// The values each pass consumes, and so everything after, are exactly those of one at a time.
+bool DrawFactorPairBatch(std::int32_t& first, std::int32_t& second, std::int32_t& product) {
+  const float* r = draws_inline::PeekUniforms(3 * kBatch);
+  if (r == nullptr) {
+    return false;
+  }
+  unsigned accepted = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < kBatch; ++i) {
+    accepted |= Accepted(r[3 * i], r[3 * i + 1], r[3 * i + 2]) << i;
+  }
+  if (accepted == 0) {
+    draws_inline::SkipUniforms(3 * kBatch);
+    return false;
+  }
+  const auto taken = static_cast<std::size_t>(__builtin_ctz(accepted));
+  const Pass pass = PassOf(r[3 * taken], r[3 * taken + 1]);
+  draws_inline::SkipUniforms(3 * (taken + 1));
+  first = pass.a;
+  second = pass.b;
+  product = pass.a * pass.b;
+  return true;
+}
+
+}  // namespace
+
 void DrawFactorPair(std::int32_t& first, std::int32_t& second, std::int32_t& product) {
-  while (true) {
+  while (!DrawFactorPairBatch(first, second, product)) {
+    if (draws_inline::PeekUniforms(3 * kBatch) != nullptr) {
+      continue;  // eight passes all refused: try the next eight
+    }
+    // Too few values left in the block, or the draws are scripted: one pass at a time.
     const std::int32_t a = RandomBetween(15, 99);
     const std::int32_t b = std::min(RandomBetween(11, 52), 51);
     const std::int32_t p = a * b;

@@ -11,12 +11,25 @@ namespace draws_inline {
 // std::mt19937's sequence, specified to the bit, so a seed gives the same sheets on every
 // machine; made a block at a time.
 BlockTwister engine;  // seeded by SeedRandom at start-up
+UniformBlock uniforms;
 std::function<float()>* activeSource = nullptr;
+
+void UniformBlock::Fill() noexcept {
+  // The top 24 bits fill a float's significand exactly, so the value is always below 1;
+  // std::generate_canonical may round up to 1.0 on some standard libraries.
+  constexpr float kScale = 1.0F / 16777216.0F;  // 2^-24
+  const std::array<std::uint32_t, kSize>& words = engine.NextBlock();
+  for (std::size_t i = 0; i < kSize; ++i) {
+    values_[i] = static_cast<float>(static_cast<std::int32_t>(words[i] >> 8)) * kScale;
+  }
+  next_ = 0;
+}
 
 }  // namespace draws_inline
 
 using draws_inline::activeSource;
 using draws_inline::engine;
+using draws_inline::uniforms;
 
 std::uint32_t ClockSeed() noexcept {
   const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -28,7 +41,10 @@ std::uint32_t ClockSeed() noexcept {
 
 void SeedRandom() noexcept { SeedRandom(ClockSeed()); }
 
-void SeedRandom(std::uint32_t seed) noexcept { engine.Seed(seed); }
+void SeedRandom(std::uint32_t seed) noexcept {
+  engine.Seed(seed);
+  uniforms.Restart();
+}
 
 float NextUniform() { return draws_inline::NextUniform(); }
 

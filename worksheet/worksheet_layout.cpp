@@ -1,6 +1,7 @@
 #include "worksheet_layout.h"
 
 #include <algorithm>
+#include <array>
 
 #include <stdexcept>
 
@@ -64,7 +65,7 @@ public:
   void RemainderQuotient(std::int16_t cell) {
     std::int32_t quotient = 0;
     std::int32_t remainder = 0;
-    problems_.TextCell(DrawRemainderQuotient(quotient, remainder).View(), cell);
+    problems_.TextCell(DrawRemainderQuotient(quotient, remainder), cell);
     answers_.NumberCell(quotient, kRemainderAnswerCell);
     answers_.Literal(kEllipsis);
     answers_.NumberCell(remainder, kRemainderAnswerCell);
@@ -103,7 +104,7 @@ private:
 
   void OneNumber(OneNumberGenerator generate, std::int16_t cell) {
     std::int32_t answer = 0;
-    problems_.TextCell(generate(answer).View(), cell);
+    problems_.TextCell(generate(answer), cell);
     answers_.NumberCell(answer, kAnswerCell);
   }
 
@@ -146,6 +147,23 @@ std::u16string CellEntry(std::u16string_view text) {
   return WithControlsAsSpaces(TrimEnds(text, IsBlankOrControl).substr(0, kPersonCell + 1));
 }
 
+// `length` spaces. The string's own fill sets one unit at a time, a fifth of a build; copying
+// a kilobyte of spaces at a time takes a few hundredths of that.
+std::u16string Blanks(std::size_t length) {
+  static constexpr auto kBlock = [] {
+    std::array<char16_t, 512> block{};
+    block.fill(u' ');
+    return block;
+  }();
+  std::u16string text;
+  text.reserve(length);
+  while (length - text.size() >= kBlock.size()) {
+    text.append(kBlock.data(), kBlock.size());
+  }
+  text.append(kBlock.data(), length - text.size());
+  return text;
+}
+
 constexpr std::size_t kPageHeaderLength =
     kClassLabel.size() + kPersonCell + kNameLabel.size() + kPersonCell + kDateAndTimeBlanks.size();
 
@@ -177,10 +195,7 @@ std::u16string CleanEntry(std::u16string_view text) {
 Worksheets BuildWorksheets(std::u16string_view classText, std::u16string_view nameText) {
   const std::u16string header = PageHeader(classText, nameText);
   // Every length is fixed, so both texts are made whole, as spaces, and written in place.
-  // Copied from blanks made once: filling char16_t one by one cost a fifth of a build.
-  static const std::u16string blankProblems(kProblemsTextLength, u' ');
-  static const std::u16string blankAnswers(kAnswersTextLength, u' ');
-  Worksheets sheets{blankProblems, blankAnswers};
+  Worksheets sheets{Blanks(kProblemsTextLength), Blanks(kAnswersTextLength)};
   PagePair page(sheets);
   for (std::int16_t number = 1; number <= kPages; ++number) {
     page.EndRow();
