@@ -52,9 +52,12 @@ public:
   void NumberCell(std::int32_t number, std::int16_t width) {
     const auto cell = static_cast<std::size_t>(std::max<std::int16_t>(width, 0));
     char16_t* start = Claim(cell);
-    if (number >= 0 && number < 100000 && DecimalDigits(static_cast<std::uint32_t>(number)) <= cell)
-        [[likely]] {
-      WriteDecimal(start, number);
+    const auto value = static_cast<std::uint32_t>(number);
+    // The padding may run past the cell into what comes after, all spaces still, never past
+    // the end of the text.
+    if (value < 100000 && ShortDecimalDigits(value) <= cell &&
+        static_cast<std::size_t>(end_ - start) >= cell + kDecimalPadding) [[likely]] {
+      WritePaddedDecimal(start, value);
       return;
     }
     CutNumber(start, number, cell);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tessorin {
 
@@ -20,53 +21,69 @@ inline constexpr std::size_t kMaxDecimalDigits = 10;
 
 namespace decimal_detail {
 
-// "00" to "99": each division by 100 yields two digits.
-inline constexpr auto kDigitPairs = [] {
-  std::array<char16_t, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+// Every number below 1000 as four units: "7   ", "42  ", "123 ", and also zero-padded,
+// "007 ": one eight-byte copy writes either, with spaces after the digits.
+struct Quads {
+  std::array<char16_t, 4000> plain{};
+  std::array<char16_t, 4000> padded{};
+  std::array<std::uint8_t, 1000> digits{};
+};
+
+inline constexpr Quads kQuads = [] {
+  Quads quads;
+  quads.plain.fill(u' ');
+  quads.padded.fill(u' ');
+  for (std::size_t i = 0; i < 1000; ++i) {
+    const std::size_t count = i < 10 ? 1 : i < 100 ? 2 : 3;
+    quads.digits[i] = static_cast<std::uint8_t>(count);
+    const char16_t all[3] = {static_cast<char16_t>(u'0' + i / 100),
+                             static_cast<char16_t>(u'0' + i / 10 % 10),
+                             static_cast<char16_t>(u'0' + i % 10)};
+    for (std::size_t d = 0; d < 3; ++d) {
+      quads.padded[4 * i + d] = all[d];
+      if (d < count) {
+        quads.plain[4 * i + d] = all[3 - count + d];
+      }
+    }
   }
-  return pairs;
+  return quads;
 }();
 
-inline char16_t* Pair(char16_t* out, std::uint32_t pair) noexcept {
-  out[0] = kDigitPairs[2 * pair];
-  out[1] = kDigitPairs[2 * pair + 1];
-  return out + 2;
+inline void CopyQuad(char16_t* out, const char16_t* quad) noexcept {
+  std::memcpy(out, quad, 4 * sizeof(char16_t));
 }
 
 }  // namespace decimal_detail
 
 /// Writes the plain decimal digits of a non-negative number at `out` (at most ten units: no
 /// sign, grouping or padding) and returns the end of what it wrote.
-char16_t* WriteLongDecimal(char16_t* out, std::uint32_t value) noexcept;
+char16_t* WriteDecimal(char16_t* out, std::int32_t number) noexcept;
 
-/// The same. Every number of a sheet is below 100000, and those take a few multiplications;
-/// std::to_chars writes only char, and widening its output cost as much as all of a build's draws.
-inline char16_t* WriteDecimal(char16_t* out, std::int32_t number) noexcept {
-  using decimal_detail::Pair;
-  const auto value = static_cast<std::uint32_t>(number);
-  if (value < 100) {
-    if (value < 10) {
-      *out = static_cast<char16_t>(u'0' + value);
-      return out + 1;
-    }
-    return Pair(out, value);
+/// DecimalDigits for a number below 100000, from the table.
+[[nodiscard]] inline std::size_t ShortDecimalDigits(std::uint32_t value) noexcept {
+  using decimal_detail::kQuads;
+  return value < 1000 ? kQuads.digits[value] : 3 + kQuads.digits[value / 1000];
+}
+
+/// Units a WritePaddedDecimal may write past the digits it returns the end of.
+inline constexpr std::size_t kDecimalPadding = 3;
+
+/// The same digits for a number below 100000, written a table entry at a time: up to
+/// kDecimalPadding spaces follow them, so there must be room for those too. Returns the end of
+/// the digits.
+inline char16_t* WritePaddedDecimal(char16_t* out, std::uint32_t value) noexcept {
+  using decimal_detail::CopyQuad;
+  using decimal_detail::kQuads;
+  if (value < 1000) {
+    CopyQuad(out, kQuads.plain.data() + 4 * value);
+    return out + kQuads.digits[value];
   }
-  if (value < 10000) {
-    if (value < 1000) {
-      *out = static_cast<char16_t>(u'0' + value / 100);
-      return Pair(out + 1, value % 100);
-    }
-    return Pair(Pair(out, value / 100), value % 100);
-  }
-  if (value < 100000) {
-    *out = static_cast<char16_t>(u'0' + value / 10000);
-    const std::uint32_t rest = value % 10000;
-    return Pair(Pair(out + 1, rest / 100), rest % 100);
-  }
-  return WriteLongDecimal(out, value);
+  const std::uint32_t high = value / 1000;  // 1 to 99
+  const std::uint32_t low = value % 1000;
+  CopyQuad(out, kQuads.plain.data() + 4 * high);
+  out += kQuads.digits[high];
+  CopyQuad(out, kQuads.padded.data() + 4 * low);
+  return out + 3;
 }
 
 }  // namespace tessorin

@@ -16,7 +16,7 @@ using draws_inline::RandomBetween;
 
 constexpr char16_t kTimes = u'\u00D7';
 constexpr char16_t kDivide = u'\u00F7';
-constexpr std::u16string_view kRemainderTail = u"=(    )\u2026(   )";
+constexpr char16_t kRemainderTail[] = u"=(    )\u2026(   )";
 
 // One time in five the less usual variant: factors swapped, or divisor and quotient swapped.
 // No float equals 0.8 once widened, so the comparison never meets equality.
@@ -44,7 +44,7 @@ ExactDivision DrawExactDivision() {
   return {p, usual ? b : a, usual ? a : b};
 }
 
-constexpr std::u16string_view kEquals = u"=";
+constexpr char16_t kEquals[] = u"=";
 
 }  // namespace
 
@@ -100,10 +100,10 @@ inline unsigned Accepted(float ra, float rb, float u) {
   return static_cast<unsigned>((pass.a * pass.b < 1000) | ((wide >= 0.6) & (wide <= 0.675)));
 }
 
-constexpr std::size_t kBatch = 8;  // passes tried at once; all eight fail one call in twenty
+constexpr std::size_t kBatch = 4;  // passes tried at once: all four are refused one call in five
 
 // Whether a pass was accepted is a coin that comes up one time in three, so testing it pass by
-// pass sends the processor the wrong way about every other call. Eight passes are worked out
+// pass sends the processor the wrong way about every other call. Four passes are worked out
 // from values already drawn, with no branch between them, and the first accepted one is taken.
 // The values each pass consumes, and so everything after, are exactly those of one at a time.
 bool DrawFactorPairBatch(std::int32_t& first, std::int32_t& second, std::int32_t& product) {
@@ -112,7 +112,7 @@ bool DrawFactorPairBatch(std::int32_t& first, std::int32_t& second, std::int32_t
     return false;
   }
   unsigned accepted = 0;
-#pragma GCC unroll 8
+#pragma GCC unroll 4
   for (std::size_t i = 0; i < kBatch; ++i) {
     accepted |= Accepted(r[3 * i], r[3 * i + 1], r[3 * i + 2]) << i;
   }
@@ -134,7 +134,7 @@ bool DrawFactorPairBatch(std::int32_t& first, std::int32_t& second, std::int32_t
 void DrawFactorPair(std::int32_t& first, std::int32_t& second, std::int32_t& product) {
   while (!DrawFactorPairBatch(first, second, product)) {
     if (draws_inline::PeekUniforms(3 * kBatch) != nullptr) {
-      continue;  // eight passes all refused: try the next eight
+      continue;  // four passes all refused: try the next four
     }
     // Too few values left in the block, or the draws are scripted: one pass at a time.
     const std::int32_t a = RandomBetween(15, 99);

@@ -17,14 +17,18 @@ namespace tessorin {
 class ProblemText {
 public:
   static constexpr std::size_t kLongestTail = 14;
-  static constexpr std::size_t kCapacity = 2 * kMaxDecimalDigits + 1 + kLongestTail;
+  static constexpr std::size_t kCapacity =
+      2 * kMaxDecimalDigits + 1 + kLongestTail + kDecimalPadding;
 
-  ProblemText(std::int32_t first, char16_t sign, std::int32_t second, std::u16string_view tail)
+  /// The tail is a literal, so its length is known where it is copied.
+  template <std::size_t N>
+  ProblemText(std::int32_t first, char16_t sign, std::int32_t second, const char16_t (&tail)[N])
       : units_(kBlank) {
-    char16_t* end = WriteDecimal(units_.data(), first);
+    static_assert(N - 1 <= kLongestTail, "a tail longer than the buffer keeps room for");
+    char16_t* end = Number(units_.data(), first);
     *end++ = sign;
-    end = WriteDecimal(end, second);
-    end = std::copy_n(tail.begin(), std::min(tail.size(), kLongestTail), end);
+    end = Number(end, second);
+    end = std::copy_n(tail, N - 1, end);
     size_ = static_cast<std::size_t>(end - units_.data());
   }
 
@@ -33,6 +37,12 @@ public:
   [[nodiscard]] const char16_t* Padded() const noexcept { return units_.data(); }
 
 private:
+  // Room for the padding: the sign, the second number and the tail come after the first.
+  static char16_t* Number(char16_t* at, std::int32_t number) noexcept {
+    return number >= 0 && number < 100000 ? WritePaddedDecimal(at, static_cast<std::uint32_t>(number))
+                                          : WriteDecimal(at, number);
+  }
+
   static constexpr auto kBlank = [] {
     std::array<char16_t, kCapacity> blank{};
     blank.fill(u' ');

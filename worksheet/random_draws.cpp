@@ -18,9 +18,10 @@ void UniformBlock::Fill() noexcept {
   // The top 24 bits fill a float's significand exactly, so the value is always below 1;
   // std::generate_canonical may round up to 1.0 on some standard libraries.
   constexpr float kScale = 1.0F / 16777216.0F;  // 2^-24
-  const std::array<std::uint32_t, kSize>& words = engine.NextBlock();
-  for (std::size_t i = 0; i < kSize; ++i) {
-    values_[i] = static_cast<float>(static_cast<std::int32_t>(words[i] >> 8)) * kScale;
+  const std::uint32_t* __restrict words = engine.NextBlock().data();
+  float* __restrict values = values_.data();
+  for (std::size_t i = 0; i < kSize; ++i) {  // one pass the compiler makes vector instructions of
+    values[i] = static_cast<float>(static_cast<std::int32_t>(words[i] >> 8)) * kScale;
   }
   next_ = 0;
 }
