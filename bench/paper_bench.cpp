@@ -14,6 +14,7 @@
 #include "paper/pdf_finish.h"
 #include "paper/set_painter.h"
 #include "paper/set_pdf.h"
+#include "paper/sheet_font.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ void BM_FinishOnly(benchmark::State& state) {
   tessorin::paper::PaintedSet painted;
   const QByteArray drawn = DrawnPdf(painted);
   const tessorin::paper::PdfFinish finish{QStringLiteral("t"), QStringLiteral("c"),
-                                          tessorin::paper::CreationTime(), painted.drawn, {}};
+                                          tessorin::paper::CreationTime(),
+                                          tessorin::paper::SheetFont(12), painted.drawn, {}};
   for (auto _ : state) {
     benchmark::DoNotOptimize(tessorin::paper::FinishPdf(drawn, finish));
   }

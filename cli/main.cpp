@@ -54,8 +54,10 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool g
 
 int main(int argc, char** argv) {
   const tessorin::cli::ClosedStreams closed = tessorin::cli::HoldClosedStandardStreams();
-  tessorin::paper::KeepFreedMemoryForRendering();
   const QStringList arguments = Utf8Arguments(argc, argv);
+  if (tessorin::cli::WantsPdf(arguments)) {
+    tessorin::paper::KeepFreedMemoryForRendering();
+  }
   const auto app = MakeApplication(argc, argv, tessorin::cli::WantsPdf(arguments));
   QCoreApplication::setApplicationName(QStringLiteral("tessorin-sheets"));
   QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));

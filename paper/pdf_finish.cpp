@@ -13,8 +13,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "sheet_font.h"
-
 namespace tessorin::paper {
 namespace {
 
@@ -167,8 +165,8 @@ bool IsSheetFont(Handle font) {
          font.getKey("/ToUnicode").isStream();
 }
 
-void FixTextMaps(QPDF& pdf, const QSet<char32_t>& drawn) {
-  const QRawFont font = QRawFont::fromFont(SheetFont(12));
+void FixTextMaps(QPDF& pdf, const QFont& drawnIn, const QSet<char32_t>& drawn) {
+  const QRawFont font = QRawFont::fromFont(drawnIn);
   std::set<QPDFObjGen> done;
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
     Handle fonts = page.getAttribute("/Resources", false).getKey("/Font");
@@ -281,7 +279,7 @@ QByteArray FinishPdf(const QByteArray& input, const PdfFinish& finish) {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     pdf.processMemoryFile("sheets.pdf", input.constData(), static_cast<std::size_t>(input.size()));
-    FixTextMaps(pdf, finish.drawn);
+    FixTextMaps(pdf, finish.font, finish.drawn);
     SetInformation(pdf, finish);
     AddBookmarks(pdf, finish.bookmarks);
     QPDFWriter writer(pdf);

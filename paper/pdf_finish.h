@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFont>
 #include <QSet>
 #include <QString>
 #include <vector>
@@ -21,7 +22,8 @@ struct PdfFinish {
   QString title;
   QString creator;
   QDateTime created;
-  QSet<char32_t> drawn;  // every character drawn in the sheet font
+  QFont font;            // the font the text was drawn in
+  QSet<char32_t> drawn;  // every character drawn in it
   std::vector<PdfBookmark> bookmarks;
 };
 

@@ -1,15 +1,17 @@
 #include "print_sets.h"
 
 #include <QFile>
-#include <exception>
 #include <QPainter>
 #include <QPrinter>
+#include <exception>
 
 #include "a4_page.h"
 #include "pdf_finish.h"
 #include "pdf_target.h"
 #include "set_painter.h"
+#include "sheet_font.h"
 #include "set_pdf.h"
+#include "sheet_font.h"
 
 namespace tessorin::paper {
 namespace {
@@ -42,7 +44,7 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
   }
   SetPainter setPainter(printer, painter);
   PdfFinish finish{sets.size() == 1 ? SetTitle(sets.front()) : QStringLiteral("Tessorin"), kCreator,
-                   CreationTime(), {}, {}};
+                   CreationTime(), SheetFont(12), {}, {}};
   for (const PaperSet& set : sets) {
     if (cancel != nullptr && cancel->load()) {
       printer.abort();

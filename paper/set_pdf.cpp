@@ -9,6 +9,7 @@
 #include "pdf_finish.h"
 #include "qt_text/qt_text.h"
 #include "set_painter.h"
+#include "sheet_font.h"
 
 namespace tessorin::paper {
 
@@ -33,7 +34,7 @@ std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted, const QPagedPain
 QByteArray RenderSetPdf(const PaperSet& set) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  PdfFinish finish{SetTitle(set), kCreator, CreationTime(), {}, {}};
+  PdfFinish finish{SetTitle(set), kCreator, CreationTime(), SheetFont(12), {}, {}};
   {
     QPdfWriter writer(&buffer);
     writer.setCreator(kCreator);

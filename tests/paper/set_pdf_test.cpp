@@ -1,9 +1,6 @@
 // Sets put on paper in this process: the PDFs read back with poppler-utils and libqpdf, and a
 // print job sent to a printer that writes PDF.
 #include <gtest/gtest.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFOutlineDocumentHelper.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +13,7 @@
 #include "paper/set_painter.h"
 #include "paper/set_pdf.h"
 #include "qt_text/qt_text.h"
+#include "support/pdf_outline.h"
 #include "support/pdf_text.h"
 
 namespace tessorin::paper {
@@ -96,30 +94,21 @@ TEST_F(SetPdf, NamesItselfAndBookmarksEveryWorksheetPage) {
   EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), kClass + u' ' + kName);
   EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Creator")), QStringLiteral("Tessorin 1.00"));
 
-  QPDF reader;
-  reader.processFile(QFile::encodeName(pdf).constData());
-  QPDFOutlineDocumentHelper outlines(reader);
-  const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(reader).getAllPages();
-  const std::vector<QPDFOutlineObjectHelper> groups = outlines.getTopLevelOutlines();
+  const std::vector<testing::Bookmark> groups = testing::PdfBookmarks(pdf);
   ASSERT_EQ(groups.size(), 2U);
   const std::vector<QStringList> text = PdfPageLines(pdf);
   for (std::size_t g = 0; g < 2; ++g) {
-    const auto group = groups[g];
-    EXPECT_EQ(QString::fromStdString(const_cast<QPDFOutlineObjectHelper&>(group).getTitle()),
-              g == 0 ? QStringLiteral("题目") : QStringLiteral("答案"));
-    auto kids = const_cast<QPDFOutlineObjectHelper&>(group).getKids();
-    ASSERT_EQ(kids.size(), 40U);
-    for (std::size_t k = 0; k < kids.size(); ++k) {
-      EXPECT_EQ(QString::fromStdString(kids[k].getTitle()), QStringLiteral("第 %1 页").arg(k + 1));
-      QPDFObjectHandle target = kids[k].getDestPage();
-      std::size_t page = 0;
-      while (page < pages.size() && pages[page].getObjectHandle().getObjGen() != target.getObjGen()) {
-        ++page;
-      }
-      ASSERT_LT(page, pages.size());
+    EXPECT_EQ(groups[g].title, g == 0 ? QStringLiteral("题目") : QStringLiteral("答案"));
+    ASSERT_EQ(groups[g].children.size(), 40U);
+    for (std::size_t k = 0; k < 40; ++k) {
+      const testing::Bookmark& mark = groups[g].children[k];
+      EXPECT_EQ(mark.title, QStringLiteral("第 %1 页").arg(k + 1));
+      ASSERT_GE(mark.page, 0);
+      ASSERT_LT(static_cast<std::size_t>(mark.page), text.size());
       // The page it leads to holds that worksheet page's header.
-      EXPECT_TRUE(text[page].join(u'|').contains(QStringLiteral("Page%1|").arg(k + 1)))
-          << "bookmark " << g << "/" << k + 1 << " leads to page " << page + 1;
+      EXPECT_TRUE(text[static_cast<std::size_t>(mark.page)].join(u'|').contains(
+          QStringLiteral("Page%1|").arg(k + 1)))
+          << "bookmark " << g << "/" << k + 1 << " leads to page " << mark.page + 1;
     }
   }
 }
