@@ -57,10 +57,10 @@ public:
                   sheets.problemsText.data() + sheets.problemsText.size()),
         answers_(sheets.answersText.data(), sheets.answersText.data() + sheets.answersText.size()) {}
 
-  void TensProduct() { OneNumber(DrawTensProduct, kProblemCell); }
-  void LongProduct() { OneNumber(DrawLongProduct, kProblemCell); }
-  void ShortQuotient() { OneNumber(DrawShortQuotient, kProblemCell); }
-  void LongQuotient() { OneNumber(DrawLongQuotient, kProblemCell); }
+  void TensProduct() { OneNumber<DrawTensProduct>(kProblemCell); }
+  void LongProduct() { OneNumber<DrawLongProduct>(kProblemCell); }
+  void ShortQuotient() { OneNumber<DrawShortQuotient>(kProblemCell); }
+  void LongQuotient() { OneNumber<DrawLongQuotient>(kProblemCell); }
 
   void RemainderQuotient(std::int16_t cell) {
     std::int32_t quotient = 0;
@@ -102,7 +102,9 @@ public:
 private:
   using OneNumberGenerator = ProblemText (*)(std::int32_t&);
 
-  void OneNumber(OneNumberGenerator generate, std::int16_t cell) {
+  // The generator as a template argument: a direct call, not one through a pointer.
+  template <OneNumberGenerator generate>
+  void OneNumber(std::int16_t cell) {
     std::int32_t answer = 0;
     problems_.TextCell(generate(answer), cell);
     answers_.NumberCell(answer, kAnswerCell);
