@@ -58,9 +58,12 @@ BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
 void BM_FinishOnly(benchmark::State& state) {
   tessorin::paper::PaintedSet painted;
   const QByteArray drawn = DrawnPdf(painted);
-  const tessorin::paper::PdfFinish finish{QStringLiteral("t"), QStringLiteral("c"),
+  const tessorin::paper::PdfFinish finish{QStringLiteral("t"),
+                                          QStringLiteral("c"),
                                           tessorin::paper::CreationTime(),
-                                          tessorin::paper::SheetFont(12), painted.drawn, {}};
+                                          tessorin::paper::SheetFont(12),
+                                          painted.drawn,
+                                          {}};
   for (auto _ : state) {
     benchmark::DoNotOptimize(tessorin::paper::FinishPdf(drawn, finish));
   }

@@ -79,8 +79,8 @@ int WritePdfSheets(const SheetsOptions& options) {
       paper::BuildPaperSets(ChosenSeed(options), options.firstSet, pupils);
   QString error;
   if (!paper::WriteToTarget(options.pdfPath, paper::RenderSetPdf(sets.front()), error)) {
-    const QString target = options.pdfPath == u"-" ? QStringLiteral("standard output")
-                                                    : options.pdfPath;
+    const QString target =
+        options.pdfPath == u"-" ? QStringLiteral("standard output") : options.pdfPath;
     Complain(QStringLiteral("cannot write %1: %2").arg(target, error));
     return kWriteError;
   }

@@ -61,8 +61,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("K"), QStringLiteral("1"));
   const QCommandLineOption setOption(
       QStringLiteral("set"),
-      QStringLiteral("Start at the K-th set of the seed's sequence, 1 to 100000, as the K-th press "
-                     "or the K-th pupil of a roster would: with --seed, makes a printed set again."),
+      QStringLiteral(
+          "Start at the K-th set of the seed's sequence, 1 to 100000, as the K-th press "
+          "or the K-th pupil of a roster would: with --seed, makes a printed set again."),
       QStringLiteral("K"), QStringLiteral("1"));
   const QCommandLineOption answersOption(QStringLiteral("answers"),
                                          QStringLiteral("Write the answer keys instead."));
@@ -82,8 +83,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("DIR"));
   const QCommandLineOption forceOption(QStringLiteral("force"),
                                        QStringLiteral("Overwrite PDFs the roster already wrote."));
-  parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption, pdfOption,
-                     rosterOption, outOption, forceOption});
+  parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption,
+                     pdfOption, rosterOption, outOption, forceOption});
 
   ParsedCommandLine parsed;
   const auto reject = [&parsed](const QString& why) {

@@ -14,13 +14,12 @@ bool RenderPdfs(const std::vector<PaperSet>& sets, const PdfSink& deliver, QStri
   if (threads == 0) {
     threads = std::max(1U, std::thread::hardware_concurrency());
   }
-  threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(sets.size(), 1)));
+  threads =
+      std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(sets.size(), 1)));
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex errorLock;
-  const auto stopping = [&] {
-    return failed.load() || (cancel != nullptr && cancel->load());
-  };
+  const auto stopping = [&] { return failed.load() || (cancel != nullptr && cancel->load()); };
   const auto work = [&] {
     for (std::size_t i = next++; i < sets.size() && !stopping(); i = next++) {
       QString why;

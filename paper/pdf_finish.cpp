@@ -26,7 +26,9 @@ using Handle = QPDFObjectHandle;
 
 using CharacterMap = std::map<unsigned, QString>;  // character id -> its text
 
-unsigned HexValue(const std::string& hex) { return static_cast<unsigned>(std::stoul(hex, nullptr, 16)); }
+unsigned HexValue(const std::string& hex) {
+  return static_cast<unsigned>(std::stoul(hex, nullptr, 16));
+}
 
 QString HexText(const std::string& hex) {
   QString text;
@@ -179,8 +181,8 @@ void FixTextMaps(QPDF& pdf, const QFont& drawnIn, const QSet<char32_t>& drawn) {
         continue;
       }
       const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
-      CharacterMap map = ReadCMap(
-          std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+      CharacterMap map =
+          ReadCMap(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
       if (MapToDrawn(map, drawn, font)) {
         toUnicode.replaceStreamData(WriteCMap(map), Handle::newNull(), Handle::newNull());
       }
@@ -245,9 +247,8 @@ void AddBookmarks(QPDF& pdf, const std::vector<PdfBookmark>& bookmarks) {
     }
     Handle page = pages[static_cast<std::size_t>(mark.page)].getObjectHandle();
     Handle box = page.getKey("/MediaBox");
-    const double height = box.isArray() && box.getArrayNItems() == 4
-                              ? box.getArrayItem(3).getNumericValue()
-                              : 842;
+    const double height =
+        box.isArray() && box.getArrayNItems() == 4 ? box.getArrayItem(3).getNumericValue() : 842;
     Handle destination = Handle::newArray();
     destination.appendItem(page);
     destination.appendItem(Handle::newName("/XYZ"));

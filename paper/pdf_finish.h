@@ -13,7 +13,7 @@ namespace tessorin::paper {
 struct PdfBookmark {
   QString group;  // the top-level entry it sits under
   QString title;
-  int page = 0;           // from 0
+  int page = 0;          // from 0
   double topPoints = 0;  // below the top edge of the paper
 };
 

@@ -9,7 +9,6 @@
 #include "pdf_finish.h"
 #include "pdf_target.h"
 #include "set_painter.h"
-#include "sheet_font.h"
 #include "set_pdf.h"
 #include "sheet_font.h"
 
@@ -43,8 +42,12 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
     return false;
   }
   SetPainter setPainter(printer, painter);
-  PdfFinish finish{sets.size() == 1 ? SetTitle(sets.front()) : QStringLiteral("Tessorin"), kCreator,
-                   CreationTime(), SheetFont(12), {}, {}};
+  PdfFinish finish{sets.size() == 1 ? SetTitle(sets.front()) : QStringLiteral("Tessorin"),
+                   kCreator,
+                   CreationTime(),
+                   SheetFont(12),
+                   {},
+                   {}};
   for (const PaperSet& set : sets) {
     if (cancel != nullptr && cancel->load()) {
       printer.abort();

@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kProblemPitch = 1.9;  // at least this many lines apart: room to write answers
 constexpr double kAnswerPitch = 1.3;
-constexpr double kHeaderScale = 0.75;      // the running header's size against the sheet lines'
-constexpr double kHeaderShare = 0.25;      // of the page, at most, before the header shrinks
+constexpr double kHeaderScale = 0.75;  // the running header's size against the sheet lines'
+constexpr double kHeaderShare = 0.25;  // of the page, at most, before the header shrinks
 constexpr double kMinHeaderPoints = 4;
 constexpr double kProbePoints = 100;
 constexpr int kHeaderFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
@@ -114,9 +114,8 @@ PaintedSet SetPainter::Paint(const PaperSet& set) {
   const QString widestHeader = RunningHeader(set, true, 888, 888);
   double headerHeight = 0;
   while (true) {
-    headerHeight = QFontMetricsF(headerFont, &device_)
-                       .boundingRect(area, kHeaderFlags, widestHeader)
-                       .height();
+    headerHeight =
+        QFontMetricsF(headerFont, &device_).boundingRect(area, kHeaderFlags, widestHeader).height();
     if (headerHeight <= area.height() * kHeaderShare ||
         headerFont.pointSizeF() <= kMinHeaderPoints) {
       break;
@@ -160,8 +159,8 @@ PaintedSet SetPainter::Paint(const PaperSet& set) {
         }
         for (qsizetype i = 0; i < at.lineCount; ++i) {
           const QString& line = part->blocks[at.block][at.firstLine + i];
-          painter_.drawText(QPointF(0, top + static_cast<double>(i) * part->pitch + metrics.ascent()),
-                            line);
+          painter_.drawText(
+              QPointF(0, top + static_cast<double>(i) * part->pitch + metrics.ascent()), line);
           Remember(painted.drawn, line);
         }
       }

@@ -23,9 +23,9 @@ struct OutlineEntry {
 struct PaintedSet {
   int firstPage = 0;  // of the device, from 0
   int pages = 0;
-  double fontPoints = 0;           // the sheet lines' size
+  double fontPoints = 0;  // the sheet lines' size
   std::vector<OutlineEntry> outline;
-  QSet<char32_t> drawn;            // every character put on paper
+  QSet<char32_t> drawn;  // every character put on paper
 };
 
 /// The running header of one printed page: the full class and name, which part it belongs to,

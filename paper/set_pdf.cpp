@@ -14,7 +14,8 @@
 namespace tessorin::paper {
 
 QString SetTitle(const PaperSet& set) {
-  return ToQString(CleanEntry(View(set.classText))) + u' ' + ToQString(CleanEntry(View(set.nameText)));
+  return ToQString(CleanEntry(View(set.classText))) + u' ' +
+         ToQString(CleanEntry(View(set.nameText)));
 }
 
 std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted, const QPagedPaintDevice& device,

@@ -13,8 +13,8 @@ namespace {
 QString Family() { return QString::fromUtf16(kSheetFamily); }
 
 QString CodePoint(char32_t c) {
-  return QStringLiteral("U+%1 (%2)").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'),
-                                         QString::fromUcs4(&c, 1));
+  return QStringLiteral("U+%1 (%2)")
+      .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'), QString::fromUcs4(&c, 1));
 }
 
 }  // namespace
@@ -34,7 +34,8 @@ QString FontGap::Chinese() const {
   if (character == 0) {
     return QStringLiteral("没有安装字体 %1；请安装 Debian 软件包 fonts-noto-cjk").arg(Family());
   }
-  return QStringLiteral("字体 %1 里没有字符 %2，无法打印（该字体来自 Debian 软件包 fonts-noto-cjk）")
+  return QStringLiteral(
+             "字体 %1 里没有字符 %2，无法打印（该字体来自 Debian 软件包 fonts-noto-cjk）")
       .arg(Family(), CodePoint(character));
 }
 

@@ -47,9 +47,9 @@ Widget* Make(QWidget* parent, const char* name, Arguments&&... arguments) {
 // Documents/Tessorin/<class>-<date>: a new folder for each class and day.
 QString DefaultFolder(const QString& classText) {
   const QString cleaned = ToQString(tessorin::CleanEntry(View(classText)));
-  const QString folder = tessorin::roster::SafeFileName(
-      (cleaned.isEmpty() ? QStringLiteral("班级") : cleaned) + u'-' +
-      QDate::currentDate().toString(Qt::ISODate));
+  const QString folder =
+      tessorin::roster::SafeFileName((cleaned.isEmpty() ? QStringLiteral("班级") : cleaned) + u'-' +
+                                     QDate::currentDate().toString(Qt::ISODate));
   return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
       .filePath(QStringLiteral("Tessorin/") + folder);
 }
@@ -80,8 +80,8 @@ PrintWindow::PrintWindow(QWidget* parent)
   classBox_->setPlaceholderText(QStringLiteral("例如 四(2)班"));
   pupilsBox_->setPlaceholderText(QStringLiteral("每行一个姓名；可以从表格里复制一列粘贴进来"));
   pupilsBox_->setTabChangesFocus(true);
-  seedBox_->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[0-9]{1,10}")), seedBox_));
+  seedBox_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), seedBox_));
   seedBox_->setToolTip(QStringLiteral("同一个种子得出同样的题目：记下它，丢了的答案可以重新生成"));
   errorLabel_->setStyleSheet(QStringLiteral("color: #b00020"));
   errorLabel_->setWordWrap(true);
@@ -121,9 +121,9 @@ PrintWindow::PrintWindow(QWidget* parent)
   grid->setRowStretch(1, 1);
   resize(640, 520);
 
-  QWidget* order[] = {classBox_,  pupilsBox_, openRosterButton_, seedBox_,     folderBox_,
-                      chooseFolderButton_, pdfButton_, printButton_, cancelButton_,
-                      openFolderButton_};
+  QWidget* order[] = {classBox_,     pupilsBox_,          openRosterButton_, seedBox_,
+                      folderBox_,    chooseFolderButton_, pdfButton_,        printButton_,
+                      cancelButton_, openFolderButton_};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
@@ -167,9 +167,9 @@ void PrintWindow::OpenRoster(const QString& path) {
     return;
   }
   // One class for all: it goes into the class box, and the names one a line.
-  const bool oneClass =
-      std::all_of(pupils.begin(), pupils.end(),
-                  [&](const auto& pupil) { return pupil.classText == pupils.front().classText; });
+  const bool oneClass = std::all_of(pupils.begin(), pupils.end(), [&](const auto& pupil) {
+    return pupil.classText == pupils.front().classText;
+  });
   if (oneClass && !pupils.front().classText.isEmpty()) {
     classBox_->setText(pupils.front().classText);
   }
@@ -242,7 +242,8 @@ void PrintWindow::WritePdfs() {
   }
   // Written aside first and moved in only when all are done: a cancelled or failed run leaves
   // nothing behind.
-  staging_ = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".tessorin-XXXXXX")));
+  staging_ =
+      std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".tessorin-XXXXXX")));
   if (!staging_->isValid()) {
     ShowError(QStringLiteral("无法写入文件夹 %1：%2").arg(folder, staging_->errorString()));
     staging_.reset();
@@ -254,11 +255,13 @@ void PrintWindow::WritePdfs() {
       [this, staging] {
         std::atomic<std::size_t> done{0};
         const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
-          if (!tessorin::paper::WriteToTarget(QDir(staging).filePath(fileNames_[index]), pdf, why)) {
+          if (!tessorin::paper::WriteToTarget(QDir(staging).filePath(fileNames_[index]), pdf,
+                                              why)) {
             return false;
           }
           const std::size_t count = ++done;
-          QMetaObject::invokeMethod(this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this, count] { Progress(count); }, Qt::QueuedConnection);
           return true;
         };
         Outcome outcome;
@@ -291,7 +294,8 @@ void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
   StartRun(
       [this, twoSided] {
         const auto printed = [this](std::size_t count) {
-          QMetaObject::invokeMethod(this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this, count] { Progress(count); }, Qt::QueuedConnection);
         };
         Outcome outcome;
         outcome.done = tessorin::paper::PrintSets(*printer_, sets_, twoSided, &cancel_, printed);
@@ -305,11 +309,11 @@ void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
 
 void PrintWindow::StartRun(const std::function<Outcome()>& work, const QString& what) {
   cancel_ = false;
-  for (QWidget* input : {static_cast<QWidget*>(classBox_), static_cast<QWidget*>(pupilsBox_),
-                         static_cast<QWidget*>(openRosterButton_), static_cast<QWidget*>(seedBox_),
-                         static_cast<QWidget*>(folderBox_),
-                         static_cast<QWidget*>(chooseFolderButton_),
-                         static_cast<QWidget*>(pdfButton_), static_cast<QWidget*>(printButton_)}) {
+  for (QWidget* input :
+       {static_cast<QWidget*>(classBox_), static_cast<QWidget*>(pupilsBox_),
+        static_cast<QWidget*>(openRosterButton_), static_cast<QWidget*>(seedBox_),
+        static_cast<QWidget*>(folderBox_), static_cast<QWidget*>(chooseFolderButton_),
+        static_cast<QWidget*>(pdfButton_), static_cast<QWidget*>(printButton_)}) {
     input->setEnabled(false);
   }
   progressBar_->setRange(0, static_cast<int>(sets_.size()));

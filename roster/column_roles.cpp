@@ -141,7 +141,8 @@ bool PupilsOfRows(const std::vector<TableRow>& rows, const QString& defaultClass
     Pupil pupil{columns.classes >= 0 ? row.fields.value(columns.classes) : defaultClass,
                 row.fields.value(columns.name), row.line};
     if (!columns.header && columns.classes == 0 && row.fields.size() == 1) {
-      pupil = {defaultClass, row.fields.front(), row.line};  // just a name, in a class<TAB>name list
+      pupil = {defaultClass, row.fields.front(),
+               row.line};  // just a name, in a class<TAB>name list
     }
     error.line = row.line;
     if (pupil.nameText.isEmpty()) {

@@ -15,7 +15,8 @@ namespace {
 // archive declares.
 class Parts {
 public:
-  explicit Parts(const QByteArray& workbook) : buffer_(const_cast<QByteArray*>(&workbook)), zip_(&buffer_) {}
+  explicit Parts(const QByteArray& workbook)
+      : buffer_(const_cast<QByteArray*>(&workbook)), zip_(&buffer_) {}
 
   bool Open(RosterError& error) {
     if (!zip_.open(QuaZip::mdUnzip)) {

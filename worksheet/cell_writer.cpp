@@ -43,7 +43,8 @@ void CellWriter::TextCell(std::u16string_view text, std::int16_t width) {
 
 void CellWriter::CutNumber(char16_t* cell, std::int32_t number, std::size_t width) noexcept {
   std::array<char16_t, kMaxDecimalDigits> digits{};
-  const std::size_t written = static_cast<std::size_t>(WriteDecimal(digits.data(), number) - digits.data());
+  const std::size_t written =
+      static_cast<std::size_t>(WriteDecimal(digits.data(), number) - digits.data());
   std::copy_n(digits.data(), std::min(written, width), cell);
 }
 

@@ -63,7 +63,9 @@ public:
     CutNumber(start, number, cell);
   }
   /// The text as it stands.
-  void Literal(std::u16string_view text) { std::copy(text.begin(), text.end(), Claim(text.size())); }
+  void Literal(std::u16string_view text) {
+    std::copy(text.begin(), text.end(), Claim(text.size()));
+  }
   /// The decimal digits of a non-negative number.
   void Number(std::int32_t number);
 

@@ -39,8 +39,9 @@ public:
 private:
   // Room for the padding: the sign, the second number and the tail come after the first.
   static char16_t* Number(char16_t* at, std::int32_t number) noexcept {
-    return number >= 0 && number < 100000 ? WritePaddedDecimal(at, static_cast<std::uint32_t>(number))
-                                          : WriteDecimal(at, number);
+    return number >= 0 && number < 100000
+               ? WritePaddedDecimal(at, static_cast<std::uint32_t>(number))
+               : WriteDecimal(at, number);
   }
 
   static constexpr auto kBlank = [] {

@@ -24,9 +24,9 @@ void Refill(std::uint32_t* state, std::uint32_t* tempered) noexcept {
     const V y = Lanes::Or(Lanes::And(Lanes::Load(state + i), upper),
                           Lanes::And(Lanes::Load(state + i + 1), lower));
     const V odd = Lanes::Equal(Lanes::And(y, one), one);  // all ones where the low bit is set
-    Lanes::Store(state + i, Lanes::Xor(Lanes::Xor(Lanes::Load(state + far),
-                                                  Lanes::ShiftRight(y, 1)),
-                                       Lanes::And(odd, matrix)));
+    Lanes::Store(state + i,
+                 Lanes::Xor(Lanes::Xor(Lanes::Load(state + far), Lanes::ShiftRight(y, 1)),
+                            Lanes::And(odd, matrix)));
   };
   // Words before kWords - kShift read words not yet renewed; those after read renewed ones at
   // least kWords - kShift back, far more than a vector, so whole vectors never overlap.

@@ -55,7 +55,8 @@ public:
   explicit PagePair(Worksheets& sheets)
       : problems_(sheets.problemsText.data(),
                   sheets.problemsText.data() + sheets.problemsText.size()),
-        answers_(sheets.answersText.data(), sheets.answersText.data() + sheets.answersText.size()) {}
+        answers_(sheets.answersText.data(), sheets.answersText.data() + sheets.answersText.size()) {
+  }
 
   void TensProduct() { OneNumber<DrawTensProduct>(kProblemCell); }
   void LongProduct() { OneNumber<DrawLongProduct>(kProblemCell); }

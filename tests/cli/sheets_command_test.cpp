@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <string>
 
 #include "qt_text/qt_text.h"
@@ -186,8 +186,8 @@ TEST_F(SheetsCommandTargets, AFullDeviceEndsWithOneLineAndAFailureStatus) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "making device nodes needs root";
   }
-  const ProcessResult run = SheetsInShell(
-      QStringLiteral(R"("$0" --seed 1 --count 20 > "%1")").arg(Node("full", 1, 7)));
+  const ProcessResult run =
+      SheetsInShell(QStringLiteral(R"("$0" --seed 1 --count 20 > "%1")").arg(Node("full", 1, 7)));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains("cannot write to standard output")) << run.err.toStdString();
   EXPECT_EQ(run.err.count('\n'), 1);
@@ -205,8 +205,8 @@ TEST_F(SheetsCommandTargets, AClosedStandardOutputIsAFailureNeverAnotherFile) {
   for (const char* arguments : {"--seed 1", "--pdf - --seed 1"}) {
     // Run from inside the temporary folder: a file the program opened in the place of the
     // closed descriptor would show up here, or in the folder of the toolkit's runtime files.
-    const ProcessResult run = SheetsInShell(
-        QStringLiteral(R"(cd "%1" && "$0" %2 >&-)").arg(dir_.path(), QString::fromLatin1(arguments)));
+    const ProcessResult run = SheetsInShell(QStringLiteral(R"(cd "%1" && "$0" %2 >&-)")
+                                                .arg(dir_.path(), QString::fromLatin1(arguments)));
     EXPECT_EQ(run.exitCode, 1) << arguments;
     EXPECT_TRUE(run.err.contains("standard output") && run.err.contains("closed"))
         << run.err.toStdString();

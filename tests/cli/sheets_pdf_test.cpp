@@ -53,10 +53,11 @@ bool IsCharacterDevice(const QString& path) {
 QString NoFonts(const QTemporaryDir& dir) {
   QDir(dir.path()).mkpath(QStringLiteral("fonts"));
   const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
-  WriteFile(conf, QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
-                                 "<cachedir>%2</cachedir></fontconfig>\n")
-                      .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
-                      .toUtf8());
+  WriteFile(conf,
+            QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
+                           "<cachedir>%2</cachedir></fontconfig>\n")
+                .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
+                .toUtf8());
   return QStringLiteral("FONTCONFIG_FILE=") + conf;
 }
 
@@ -229,8 +230,10 @@ TEST_P(SheetsPdfBadRoster, IsRefusedBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rosters, SheetsPdfBadRoster,
-    ::testing::Values(BadRoster{"ThreeColumnsWithoutHeader", "甲\n班\t乙\t丙\n", "3 columns needs a header row"},
-                      BadRoster{"InvalidUtf8", "甲\n乙\n\xff\xfe\n", "line 3: not valid UTF-8, UTF-16 or GB18030"},
+    ::testing::Values(BadRoster{"ThreeColumnsWithoutHeader", "甲\n班\t乙\t丙\n",
+                                "3 columns needs a header row"},
+                      BadRoster{"InvalidUtf8", "甲\n乙\n\xff\xfe\n",
+                                "line 3: not valid UTF-8, UTF-16 or GB18030"},
                       BadRoster{"EmptyName", "甲\n四(2)班\t  \n", "line 2: the name is empty"},
                       BadRoster{"NoPupils", "# only a comment\n\n", "no pupils"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -296,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");   // this process renders the expected PDFs
+  qputenv("QT_QPA_PLATFORM", "offscreen");     // this process renders the expected PDFs
   qputenv("SOURCE_DATE_EPOCH", "1700000000");  // and so does every command it starts
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

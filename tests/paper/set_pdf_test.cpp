@@ -74,7 +74,8 @@ TEST_F(SetPdf, GivesBackEveryCharacterDrawnUnderAHeaderOnEveryPage) {
   const std::vector<QStringList> pages = PdfPageLines(pdf);
   ASSERT_EQ(pages.size(), 34U);
   EXPECT_EQ(SheetLinesUnderHeaders(pages, set_, 20), BuiltLines(set_.sheets));
-  EXPECT_TRUE(pages.front().front().startsWith(QStringLiteral("四(2)班一小生月日黄马高金玉龙长青·题目·种子42第3套")))
+  EXPECT_TRUE(pages.front().front().startsWith(
+      QStringLiteral("四(2)班一小生月日黄马高金玉龙长青·题目·种子42第3套")))
       << pages.front().front().toStdString();
 
   // Without -layout pdftotext reads in its own order; each page still gives every character.
@@ -136,12 +137,14 @@ TEST_F(SetPdf, NeverDropsOrMergesALineWhateverTheTextHolds) {
   for (const QStringList& page : PdfPageLines(pdf)) {
     printed << page.mid(1);
   }
-  EXPECT_EQ(printed, BuiltLines(broken.sheets).join(u'\n').replace(QChar(u'\u2028'), QChar(u'\n')).split(u'\n'));
+  EXPECT_EQ(
+      printed,
+      BuiltLines(broken.sheets).join(u'\n').replace(QChar(u'\u2028'), QChar(u'\n')).split(u'\n'));
 }
 
 TEST_F(SetPdf, PrintsThroughTheSameLayoutEachSetOnANewSheetWhenTwoSided) {
-  const std::vector<PaperSet> sets = BuildPaperSets(7, 1, {{kClass, QStringLiteral("甲")},
-                                                           {kClass, QStringLiteral("乙")}});
+  const std::vector<PaperSet> sets =
+      BuildPaperSets(7, 1, {{kClass, QStringLiteral("甲")}, {kClass, QStringLiteral("乙")}});
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir_.filePath(QStringLiteral("printed.pdf")));
@@ -159,8 +162,9 @@ TEST_F(SetPdf, PrintsThroughTheSameLayoutEachSetOnANewSheetWhenTwoSided) {
   for (std::size_t s = 0; s < 2; ++s) {
     const auto& onPaper = s == 0 ? first : second;
     int problemPages = 0;
-    while (problemPages < static_cast<int>(onPaper.size()) &&
-           onPaper[static_cast<std::size_t>(problemPages)].value(0).contains(QStringLiteral("题目"))) {
+    while (
+        problemPages < static_cast<int>(onPaper.size()) &&
+        onPaper[static_cast<std::size_t>(problemPages)].value(0).contains(QStringLiteral("题目"))) {
       ++problemPages;
     }
     EXPECT_EQ(SheetLinesUnderHeaders(onPaper, sets[s], problemPages), BuiltLines(sets[s].sheets));

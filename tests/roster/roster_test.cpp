@@ -19,8 +19,8 @@ using Kind = RosterError::Kind;
 using Named = std::pair<QString, QString>;  // class, name
 
 QByteArray Encoded(const char* encoding, const QString& text, bool mark = false) {
-  QStringEncoder encoder(encoding, mark ? QStringEncoder::Flag::WriteBom
-                                        : QStringEncoder::Flag::Default);
+  QStringEncoder encoder(encoding,
+                         mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
   return encoder(text);
 }
 
@@ -113,33 +113,56 @@ const QString kDefault = QStringLiteral("四(2)班");
 INSTANTIATE_TEST_SUITE_P(
     Lists, ReadRosterTest,
     ::testing::Values(
-        ListCase{"PlainNames", "学生甲\n学生乙\n", "a.txt", {{kDefault, "学生甲"}, {kDefault, "学生乙"}}},
+        ListCase{"PlainNames",
+                 "学生甲\n学生乙\n",
+                 "a.txt",
+                 {{kDefault, "学生甲"}, {kDefault, "学生乙"}}},
         ListCase{"ClassTabNameCommentsAndEveryLineEnd",
                  "# 四年级\n  # 注释\n学生甲\n\n四(3)班\t学生乙\r\n \u3000学生丙  \r学生丁",
                  "a.txt",
-                 {{kDefault, "学生甲"}, {"四(3)班", "学生乙"}, {kDefault, "学生丙"}, {kDefault, "学生丁"}}},
+                 {{kDefault, "学生甲"},
+                  {"四(3)班", "学生乙"},
+                  {kDefault, "学生丙"},
+                  {kDefault, "学生丁"}}},
         ListCase{"Utf8WithMark", "\xEF\xBB\xBF学生甲\n", "a.txt", {{kDefault, "学生甲"}}},
         ListCase{"Utf16LeTsvWithHeader",
-                 Utf16(QStringConverter::Utf16LE, "学号\t姓名\t班级\r\n1\t张三\t四(1)班\r\n2\t李四\t\r\n"),
-                 "a.tsv", {{"四(1)班", "张三"}, {"", "李四"}}},
-        ListCase{"Utf16BeOneColumnWithHeader", Utf16(QStringConverter::Utf16BE, "姓名\n李四\n"),
-                 "a.txt", {{kDefault, "李四"}}},
-        ListCase{"Gb18030CsvWithHeader",
-                 Encoded("GB18030", "学号,姓名,性别\r\n20230101,张三,男\r\n20230102,欧阳娜娜,女\r\n"),
-                 "名单.csv", {{kDefault, "张三"}, {kDefault, "欧阳娜娜"}}},
-        ListCase{"NumberedTwoColumnCsv", "1,张三\n2,李四\n", "a.csv",
+                 Utf16(QStringConverter::Utf16LE,
+                       "学号\t姓名\t班级\r\n1\t张三\t四(1)班\r\n2\t李四\t\r\n"),
+                 "a.tsv",
+                 {{"四(1)班", "张三"}, {"", "李四"}}},
+        ListCase{"Utf16BeOneColumnWithHeader",
+                 Utf16(QStringConverter::Utf16BE, "姓名\n李四\n"),
+                 "a.txt",
+                 {{kDefault, "李四"}}},
+        ListCase{
+            "Gb18030CsvWithHeader",
+            Encoded("GB18030", "学号,姓名,性别\r\n20230101,张三,男\r\n20230102,欧阳娜娜,女\r\n"),
+            "名单.csv",
+            {{kDefault, "张三"}, {kDefault, "欧阳娜娜"}}},
+        ListCase{"NumberedTwoColumnCsv",
+                 "1,张三\n2,李四\n",
+                 "a.csv",
                  {{kDefault, "张三"}, {kDefault, "李四"}}},
-        ListCase{"NumbersOnTheRight", "张三,20230101\n李四,20230102\n", "a.txt",
+        ListCase{"NumbersOnTheRight",
+                 "张三,20230101\n李四,20230102\n",
+                 "a.txt",
                  {{kDefault, "张三"}, {kDefault, "李四"}}},
-        ListCase{"QuotedCsvFields", "姓名,备注\n\"欧阳,娜娜\",\"说\"\"好\"\"\"\n\"多\n行\",x\n,,\n",
-                 "a.csv", {{kDefault, "欧阳,娜娜"}, {kDefault, "多\n行"}}},
+        ListCase{"QuotedCsvFields",
+                 "姓名,备注\n\"欧阳,娜娜\",\"说\"\"好\"\"\"\n\"多\n行\",x\n,,\n",
+                 "a.csv",
+                 {{kDefault, "欧阳,娜娜"}, {kDefault, "多\n行"}}},
         ListCase{"EnglishHeaderAnyCase", "Class,NAME,,\n4A,Ann,,\n", "a.csv", {{"4A", "Ann"}}},
-        ListCase{"SameNameTwice", "张三\n张三\n", "a.txt", {{kDefault, "张三"}, {kDefault, "张三"}}},
-        ListCase{"Workbook", ClassWorkbook(), "class.xlsx",
-                 {{"四(1)班", "欧阳娜娜"}, {"", "张三"}}},
+        ListCase{
+            "SameNameTwice", "张三\n张三\n", "a.txt", {{kDefault, "张三"}, {kDefault, "张三"}}},
+        ListCase{
+            "Workbook", ClassWorkbook(), "class.xlsx", {{"四(1)班", "欧阳娜娜"}, {"", "张三"}}},
         ListCase{"ThreeColumnsWithoutHeader", "a,b,c\n", "a.csv", {}, Kind::NeedsHeader, 1},
-        ListCase{"HeaderWithoutNameColumn", "# 注\n班级,学号\n四(1)班,1\n", "a.csv", {},
-                 Kind::NoNameColumn, 2},
+        ListCase{"HeaderWithoutNameColumn",
+                 "# 注\n班级,学号\n四(1)班,1\n",
+                 "a.csv",
+                 {},
+                 Kind::NoNameColumn,
+                 2},
         ListCase{"NamesOfOnlyDigits", "甲\n12345\n", "a.txt", {}, Kind::DigitsOnlyName, 2},
         ListCase{"TwoColumnsOfNumbers", "1,2\n", "a.csv", {}, Kind::DigitsOnlyName, 1},
         ListCase{"EmptyName", "甲\n四(2)班\t  \n", "a.txt", {}, Kind::EmptyName, 2},
@@ -147,14 +170,21 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"NoEncodingFits", "甲\n乙\n\xff\xfe\xff\n", "a.txt", {}, Kind::NotText, 3},
         ListCase{"OnlyComments", "# 只有注释\n\n", "a.txt", {}, Kind::NoPupils, 0},
         ListCase{"NotAWorkbook", "PK\x03\x04 broken", "a.xlsx", {}, Kind::BadWorkbook, 0},
-        ListCase{"TooManyPupils", QByteArray("甲\n").repeated(10001), "a.txt", {},
-                 Kind::TooManyPupils, 10001},
+        ListCase{"TooManyPupils",
+                 QByteArray("甲\n").repeated(10001),
+                 "a.txt",
+                 {},
+                 Kind::TooManyPupils,
+                 10001},
         ListCase{"TooLarge", QByteArray(10 * 1024 * 1024 + 1, 'a'), "a.txt", {}, Kind::TooLarge, 0},
         // Mostly zeros, so it packs small: refused before anything is unpacked.
         ListCase{"WorkbookUnpackingTooFar",
                  Workbook({{"xl/workbook.xml", "<workbook/>"},
                            {"xl/worksheets/sheet1.xml", QByteArray(51 * 1024 * 1024, ' ')}}),
-                 "a.xlsx", {}, Kind::TooLarge, 0}),
+                 "a.xlsx",
+                 {},
+                 Kind::TooLarge,
+                 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReadRoster, NamesAMissingFile) {
@@ -166,7 +196,8 @@ TEST(ReadRoster, NamesAMissingFile) {
 }
 
 TEST(PupilFileName, KeepsPupilsOfOneNameApartAndEveryFileInsideItsFolder) {
-  EXPECT_NE(PupilFileName(1, 2, QStringLiteral("张三")), PupilFileName(2, 2, QStringLiteral("张三")));
+  EXPECT_NE(PupilFileName(1, 2, QStringLiteral("张三")),
+            PupilFileName(2, 2, QStringLiteral("张三")));
   EXPECT_EQ(PupilFileName(7, 120, QStringLiteral("../x")), QStringLiteral("007-_x.pdf"));
   EXPECT_EQ(SafeFileName(QStringLiteral("a/b\\c:d\u0001.")), QStringLiteral("a_b_c_d_"));
   EXPECT_EQ(SafeFileName(QStringLiteral("...")), QStringLiteral("_"));

@@ -9,7 +9,9 @@
 #include "support/run_process.h"
 
 /// Shows a QString as text in test failures, not as a list of code units.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace tessorin::testing {
 

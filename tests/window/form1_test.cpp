@@ -4,8 +4,8 @@
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +14,7 @@
 
 #include "form1.h"
 #include "qt_text/qt_text.h"
+#include "support/find_control.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
@@ -70,11 +71,7 @@ private slots:
 private:
   template <typename T>
   T* Control(const char* name) const {
-    auto* control = form_->findChild<T*>(QString::fromLatin1(name));
-    if (control == nullptr) {
-      qFatal("no control %s", name);
-    }
-    return control;
+    return tessorin::testing::FindControl<T>(*form_, name);
   }
 
   void PressButton(Press how) const;

@@ -19,6 +19,7 @@
 #include "paper/paper_set.h"
 #include "paper/set_pdf.h"
 #include "print_window.h"
+#include "support/find_control.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 // Everything in a folder, hidden entries too, so a left-over temporary folder shows.
 QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                QDir::Name);
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 }  // namespace
@@ -59,11 +59,7 @@ private slots:
 private:
   template <typename T>
   T* Control(const char* name) const {
-    auto* control = window_->findChild<T*>(QString::fromLatin1(name));
-    if (control == nullptr) {
-      qFatal("no control %s", name);
-    }
-    return control;
+    return tessorin::testing::FindControl<T>(*window_, name);
   }
 
   // Presses a button and waits for the run it starts to end.
@@ -101,7 +97,8 @@ void PrintWindowTest::cleanup() {
 
 void PrintWindowTest::pastedNamesBecomeOnePdfEachAndANewSeed() {
   QCOMPARE(window_->windowTitle(), QStringLiteral("Tessorin 打印"));
-  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\r\n李四\r\n张三\r\n"), QStringLiteral("42"));
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\r\n李四\r\n张三\r\n"),
+        QStringLiteral("42"));
   RunWith("pdfButton");
 
   const QString folder = out_->filePath(QStringLiteral("四(2)班"));
@@ -117,18 +114,20 @@ void PrintWindowTest::pastedNamesBecomeOnePdfEachAndANewSeed() {
   QVERIFY(Control<QPushButton>("openFolderButton")->isVisible());
   QVERIFY(Control<QLabel>("errorLabel")->text().isEmpty());
   QVERIFY(Control<QLineEdit>("seedBox")->text() != QStringLiteral("42"));  // typed by the test,
-                                                                          // not by a user
+                                                                           // not by a user
 }
 
 void PrintWindowTest::anOpenedClassListFillsTheBoxes() {
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
   QStringEncoder gb18030("GB18030");
-  WriteFile(list, gb18030(QStringLiteral("学号,姓名,班级\r\n1,张三,四(3)班\r\n2,李四,四(3)班\r\n")));
+  WriteFile(list,
+            gb18030(QStringLiteral("学号,姓名,班级\r\n1,张三,四(3)班\r\n2,李四,四(3)班\r\n")));
   window_->OpenRoster(list);
   QCOMPARE(Control<QLineEdit>("classBox")->text(), QStringLiteral("四(3)班"));
   QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("张三\n李四"));
-  QVERIFY(Control<QLineEdit>("folderBox")->text().endsWith(QStringLiteral("四(3)班-") +
-                                                          QDate::currentDate().toString(Qt::ISODate)));
+  QVERIFY(Control<QLineEdit>("folderBox")
+              ->text()
+              .endsWith(QStringLiteral("四(3)班-") + QDate::currentDate().toString(Qt::ISODate)));
 }
 
 void PrintWindowTest::aBadClassListIsExplainedInChinese() {
@@ -145,10 +144,18 @@ void PrintWindowTest::errorsAreShownAndNothingIsWritten_data() {
   QTest::addColumn<QString>("names");
   QTest::addColumn<QString>("folder");
   QTest::addColumn<QString>("says");
-  QTest::newRow("no names") << "" << "out" << "名单里没有学生";
-  QTest::newRow("a name only of digits") << "张三\n12345" << "out" << "只有数字";
-  QTest::newRow("a character the font lacks") << "张\U0001F600" << "out" << "U+1F600";
-  QTest::newRow("a folder that cannot be made") << "张三" << "file/out" << "无法创建文件夹";
+  QTest::newRow("no names") << ""
+                            << "out"
+                            << "名单里没有学生";
+  QTest::newRow("a name only of digits") << "张三\n12345"
+                                         << "out"
+                                         << "只有数字";
+  QTest::newRow("a character the font lacks") << "张\U0001F600"
+                                              << "out"
+                                              << "U+1F600";
+  QTest::newRow("a folder that cannot be made") << "张三"
+                                                << "file/out"
+                                                << "无法创建文件夹";
 }
 
 void PrintWindowTest::errorsAreShownAndNothingIsWritten() {

@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                   u"欧阳娜娜  "},
         InputCase{"InnerControlsBecomeSpaces", u"四\t2\n班", u"a\rb\u2028c\u2029d", u"四 2 班 ",
                   u"a b c "},
-        InputCase{"EveryKindOfControl", std::u16string(u"\0\x1F\x7F\x80\x9Fx", 6),
-                  u"\x85y\x1B", u"x     ", u"y     "},
+        InputCase{"EveryKindOfControl", std::u16string(u"\0\x1F\x7F\x80\x9Fx", 6), u"\x85y\x1B",
+                  u"x     ", u"y     "},
         InputCase{"NoBreakSpaceIsNoControl", u"\u00A0a\u00A0", u"\u00A0", u"\u00A0a\u00A0   ",
                   u"\u00A0     "}),
     [](const auto& row) { return std::string(row.param.name); });
