@@ -19,9 +19,9 @@ class UniformBlock {
 public:
   static constexpr std::size_t kSize = BlockTwister::kWords;
 
-  float Next() noexcept {
-    if (next_ == kSize) {
-      Fill();
+  float Next() {
+    if (next_ == kSize) [[unlikely]] {
+      return Refilled();
     }
     return values_[next_++];
   }
@@ -34,7 +34,18 @@ public:
   /// Forgets the values not yet taken, after the engine was seeded again.
   void Restart() noexcept { next_ = kSize; }
 
+  /// Puts the values not yet taken aside while scripted draws stand in, so that every draw
+  /// takes the slow way, where the script is asked; returns what Resume needs.
+  std::size_t Hold() noexcept {
+    const std::size_t held = next_;
+    next_ = kSize;
+    return held;
+  }
+  void Resume(std::size_t held) noexcept { next_ = held; }
+
 private:
+  // Out of the way of the common case: the scripted source if one stands in, else a new block.
+  float Refilled();
   void Fill() noexcept;
 
   alignas(64) std::array<float, kSize> values_{};
@@ -44,20 +55,18 @@ private:
 /// The program's one generator, and its words as uniform values.
 extern BlockTwister engine;
 extern UniformBlock uniforms;
-/// The innermost ScopedUniformSource's function, or null while the engine serves.
+/// The innermost ScopedUniformSource's function, or null while the engine serves. While one
+/// stands in, the block is held, so the common path needs no test for it.
 extern std::function<float()>* activeSource;
+/// How many times SeedRandom ran.
+extern std::uint64_t seedings;
 
-[[nodiscard]] inline float NextUniform() {
-  if (activeSource != nullptr) [[unlikely]] {
-    return (*activeSource)();
-  }
-  return uniforms.Next();
-}
+[[nodiscard]] inline float NextUniform() { return uniforms.Next(); }
 
 /// The next `count` uniform values without taking them, when the engine serves them and its
 /// block still holds that many; null otherwise (then draw them one by one).
 [[nodiscard]] inline const float* PeekUniforms(std::size_t count) noexcept {
-  return activeSource == nullptr ? uniforms.Peek(count) : nullptr;
+  return uniforms.Peek(count);
 }
 
 /// Takes `count` values that PeekUniforms showed.

@@ -14,6 +14,18 @@ BlockTwister engine;  // seeded by SeedRandom at start-up
 UniformBlock uniforms;
 std::function<float()>* activeSource = nullptr;
 
+// How many times the engine was seeded: a scripted stretch that saw a new seed must not hand
+// back the old block's values.
+std::uint64_t seedings = 0;
+
+float UniformBlock::Refilled() {
+  if (activeSource != nullptr) {
+    return (*activeSource)();
+  }
+  Fill();
+  return values_[next_++];
+}
+
 void UniformBlock::Fill() noexcept {
   // The top 24 bits fill a float's significand exactly, so the value is always below 1;
   // std::generate_canonical may round up to 1.0 on some standard libraries.
@@ -45,6 +57,7 @@ void SeedRandom() noexcept { SeedRandom(ClockSeed()); }
 void SeedRandom(std::uint32_t seed) noexcept {
   engine.Seed(seed);
   uniforms.Restart();
+  ++draws_inline::seedings;
 }
 
 float NextUniform() { return draws_inline::NextUniform(); }
@@ -54,10 +67,16 @@ std::int32_t RandomBetween(std::int32_t lo, std::int32_t hi) {
 }
 
 ScopedUniformSource::ScopedUniformSource(std::function<float()> source)
-    : source_(std::move(source)), outer_(activeSource) {
+    : source_(std::move(source)),
+      outer_(activeSource),
+      held_(uniforms.Hold()),
+      seedings_(draws_inline::seedings) {
   activeSource = &source_;
 }
 
-ScopedUniformSource::~ScopedUniformSource() { activeSource = outer_; }
+ScopedUniformSource::~ScopedUniformSource() {
+  activeSource = outer_;
+  uniforms.Resume(draws_inline::seedings == seedings_ ? held_ : draws_inline::UniformBlock::kSize);
+}
 
 }  // namespace tessorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +34,8 @@ public:
 private:
   std::function<float()> source_;
   std::function<float()>* outer_;
+  std::size_t held_;         // the engine's values not yet taken, set aside meanwhile
+  std::uint64_t seedings_;  // SeedRandom calls before this guard
 };
 
 }  // namespace tessorin

@@ -100,6 +100,30 @@ TEST(NextUniform, IsMersenneTwisterTopBitsSoASeedMeansTheSameSheetsEverywhere) {
   EXPECT_EQ(NextUniform(), static_cast<float>(4123659995U >> 8) * 0x1p-24F);
 }
 
+float Uniform(std::mt19937& engine) { return static_cast<float>(engine() >> 8) * 0x1p-24F; }
+
+TEST(ScopedUniformSource, SetsTheSequenceAsideAndTakesItUpAgain) {
+  SeedRandom(5);
+  std::mt19937 reference(5);
+  EXPECT_EQ(NextUniform(), Uniform(reference));
+  {
+    const ScopedUniformSource outer([] { return 0.25F; });
+    EXPECT_EQ(NextUniform(), 0.25F);
+    {
+      const ScopedUniformSource inner([] { return 0.5F; });
+      EXPECT_EQ(RandomBetween(0, 10), 5);
+    }
+    EXPECT_EQ(NextUniform(), 0.25F);
+  }
+  EXPECT_EQ(NextUniform(), Uniform(reference)) << "the sequence goes on where it stopped";
+  {
+    const ScopedUniformSource scripted([] { return 0.75F; });
+    SeedRandom(9);  // a new seed while scripted: the old block's values are gone
+  }
+  std::mt19937 reseeded(9);
+  EXPECT_EQ(NextUniform(), Uniform(reseeded));
+}
+
 TEST(NextUniform, StaysBelowOneAndCoversTheUnitInterval) {
   SeedRandom(1);
   float lowest = 1.0F;
