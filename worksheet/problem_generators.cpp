@@ -6,6 +6,7 @@
 
 #include "decimal_text.h"
 #include "draws_inline.h"
+#include "factor_passes.h"
 #include "problem_texts.h"
 
 namespace tessorin {
@@ -82,25 +83,8 @@ ProblemText DrawShortQuotient(std::int32_t& quotient) {
 
 namespace {
 
-// One pass of the factor loop, from its three uniform values.
-struct Pass {
-  std::int32_t a;
-  std::int32_t b;
-};
-
-inline Pass PassOf(float ra, float rb) {
-  return {draws_inline::Between(ra, 15, 99 - 15),
-          std::min(draws_inline::Between(rb, 11, 52 - 11), 51)};
-}
-
-// AcceptPass with & and | for && and ||: the same test, with nothing to branch on.
-inline unsigned Accepted(float ra, float rb, float u) {
-  const Pass pass = PassOf(ra, rb);
-  const double wide = u;
-  return static_cast<unsigned>((pass.a * pass.b < 1000) | ((wide >= 0.6) & (wide <= 0.675)));
-}
-
-constexpr std::size_t kBatch = 4;  // passes tried at once: all four are refused one call in five
+using factor_passes::FactorsOf;
+constexpr std::size_t kBatch = factor_passes::kPasses;  // all four are refused one call in five
 
 // Whether a pass was accepted is a coin that comes up one time in three, so testing it pass by
 // pass sends the processor the wrong way about every other call. Four passes are worked out
@@ -111,17 +95,13 @@ bool DrawFactorPairBatch(std::int32_t& first, std::int32_t& second, std::int32_t
   if (r == nullptr) {
     return false;
   }
-  unsigned accepted = 0;
-#pragma GCC unroll 4
-  for (std::size_t i = 0; i < kBatch; ++i) {
-    accepted |= Accepted(r[3 * i], r[3 * i + 1], r[3 * i + 2]) << i;
-  }
+  const unsigned accepted = factor_passes::Accepted(r);
   if (accepted == 0) {
     draws_inline::SkipUniforms(3 * kBatch);
     return false;
   }
   const auto taken = static_cast<std::size_t>(__builtin_ctz(accepted));
-  const Pass pass = PassOf(r[3 * taken], r[3 * taken + 1]);
+  const factor_passes::Factors pass = FactorsOf(r[3 * taken], r[3 * taken + 1]);
   draws_inline::SkipUniforms(3 * (taken + 1));
   first = pass.a;
   second = pass.b;
