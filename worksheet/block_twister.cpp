@@ -5,7 +5,7 @@
 namespace tessorin {
 namespace twister_detail {
 
-void RefillPortable(std::uint32_t* state, std::uint32_t* tempered) noexcept {
+void RefillPortable(std::uint32_t* state, std::uint32_t* tempered, float* uniforms) noexcept {
   using namespace twister_steps;
   for (std::size_t i = 0; i < kWords - kShift; ++i) {
     state[i] = Twist(state[i], state[i + 1], state[i + kShift]);
@@ -16,6 +16,11 @@ void RefillPortable(std::uint32_t* state, std::uint32_t* tempered) noexcept {
   state[kWords - 1] = Twist(state[kWords - 1], state[0], state[kShift - 1]);
   for (std::size_t i = 0; i < kWords; ++i) {
     tempered[i] = Temper(state[i]);
+  }
+  if (uniforms != nullptr) {
+    for (std::size_t i = 0; i < kWords; ++i) {
+      uniforms[i] = UniformOf(tempered[i]);
+    }
   }
 }
 
@@ -39,10 +44,22 @@ void BlockTwister::Seed(std::uint32_t seed) noexcept {
   next_ = kWords;
 }
 
-void BlockTwister::Refill() noexcept {
+void BlockTwister::Refill(float* uniforms) noexcept {
   static const twister_detail::Refill best = twister_detail::BestRefill();
-  best(state_.data(), tempered_.data());
+  best(state_.data(), tempered_.data(), uniforms);
   next_ = 0;
+}
+
+void BlockTwister::NextUniforms(std::array<float, kWords>& uniforms) noexcept {
+  if (next_ == kWords) {
+    Refill(uniforms.data());
+    next_ = kWords;  // every word of the block is taken
+    return;
+  }
+  const std::array<std::uint32_t, kWords>& words = NextBlock();
+  for (std::size_t i = 0; i < kWords; ++i) {
+    uniforms[i] = twister_detail::UniformOf(words[i]);
+  }
 }
 
 }  // namespace tessorin

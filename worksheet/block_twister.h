@@ -27,6 +27,10 @@ public:
     return tempered_[next_++];
   }
 
+  /// The uniform values of the next kWords words, each its top 24 bits over 2^24, so always
+  /// below 1: the same values as one word at a time would give, made in the refill's own pass.
+  void NextUniforms(std::array<float, kWords>& uniforms) noexcept;
+
   /// The next kWords words of the sequence at once, for a caller that takes them in bulk; they
   /// stay valid until the next call. Words handed out one by one before are never repeated.
   const std::array<std::uint32_t, kWords>& NextBlock() noexcept {
@@ -51,7 +55,7 @@ public:
   }
 
 private:
-  void Refill() noexcept;
+  void Refill(float* uniforms = nullptr) noexcept;
 
   alignas(64) std::array<std::uint32_t, kWords> state_{};
   alignas(64) std::array<std::uint32_t, kWords> tempered_{};
@@ -61,11 +65,17 @@ private:
 
 namespace twister_detail {
 
-/// One refill of `state` in place, the tempered words written to `tempered`.
-using Refill = void (*)(std::uint32_t* state, std::uint32_t* tempered) noexcept;
+/// One refill of `state` in place, the tempered words written to `tempered` and, unless it is
+/// null, their uniform values to `uniforms`.
+using Refill = void (*)(std::uint32_t* state, std::uint32_t* tempered, float* uniforms) noexcept;
+
+/// A tempered word's uniform value: its top 24 bits fill a float's significand exactly.
+[[nodiscard]] constexpr float UniformOf(std::uint32_t word) noexcept {
+  return static_cast<float>(static_cast<std::int32_t>(word >> 8)) * 0x1p-24F;
+}
 
 /// Plain C++, for every machine.
-void RefillPortable(std::uint32_t* state, std::uint32_t* tempered) noexcept;
+void RefillPortable(std::uint32_t* state, std::uint32_t* tempered, float* uniforms) noexcept;
 /// Four words at once with SSE2, which every x86-64 processor has; null elsewhere.
 extern const Refill kRefillSse2;
 /// Eight words at once with AVX2; null where it was not built. Check the processor first.

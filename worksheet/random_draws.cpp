@@ -27,14 +27,9 @@ float UniformBlock::Refilled() {
 }
 
 void UniformBlock::Fill() noexcept {
-  // The top 24 bits fill a float's significand exactly, so the value is always below 1;
-  // std::generate_canonical may round up to 1.0 on some standard libraries.
-  constexpr float kScale = 1.0F / 16777216.0F;  // 2^-24
-  const std::uint32_t* __restrict words = engine.NextBlock().data();
-  float* __restrict values = values_.data();
-  for (std::size_t i = 0; i < kSize; ++i) {  // one pass the compiler makes vector instructions of
-    values[i] = static_cast<float>(static_cast<std::int32_t>(words[i] >> 8)) * kScale;
-  }
+  // Each value is its word's top 24 bits over 2^24, so always below 1 (std::generate_canonical
+  // may round up to 1.0 on some standard libraries), made in the refill's own pass.
+  engine.NextUniforms(values_);
   next_ = 0;
 }
 

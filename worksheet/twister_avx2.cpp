@@ -26,10 +26,13 @@ struct Avx2Lanes {
   static Vector Equal(Vector a, Vector b) { return _mm256_cmpeq_epi32(a, b); }
   static Vector ShiftRight(Vector v, int bits) { return _mm256_srli_epi32(v, bits); }
   static Vector ShiftLeft(Vector v, int bits) { return _mm256_slli_epi32(v, bits); }
+  static void StoreUniform(float* at, Vector bits) {
+    _mm256_storeu_ps(at, _mm256_mul_ps(_mm256_cvtepi32_ps(bits), _mm256_set1_ps(0x1p-24F)));
+  }
 };
 
-void RefillAvx2(std::uint32_t* state, std::uint32_t* tempered) noexcept {
-  twister_simd::Refill<Avx2Lanes>(state, tempered);
+void RefillAvx2(std::uint32_t* state, std::uint32_t* tempered, float* uniforms) noexcept {
+  twister_simd::Refill<Avx2Lanes>(state, tempered, uniforms);
 }
 
 }  // namespace

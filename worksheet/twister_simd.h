@@ -12,7 +12,7 @@ namespace tessorin::twister_simd {
 
 /// `Lanes` is a set of static operations on a vector of Lanes::kCount 32-bit words.
 template <typename Lanes>
-void Refill(std::uint32_t* state, std::uint32_t* tempered) noexcept {
+void Refill(std::uint32_t* state, std::uint32_t* tempered, float* uniforms) noexcept {
   using namespace twister_steps;
   using V = typename Lanes::Vector;
   constexpr std::size_t kStep = Lanes::kCount;
@@ -54,7 +54,11 @@ void Refill(std::uint32_t* state, std::uint32_t* tempered) noexcept {
     y = Lanes::Xor(y, Lanes::ShiftRight(y, 11));
     y = Lanes::Xor(y, Lanes::And(Lanes::ShiftLeft(y, 7), b));
     y = Lanes::Xor(y, Lanes::And(Lanes::ShiftLeft(y, 15), c));
-    Lanes::Store(tempered + at, Lanes::Xor(y, Lanes::ShiftRight(y, 18)));
+    y = Lanes::Xor(y, Lanes::ShiftRight(y, 18));
+    Lanes::Store(tempered + at, y);
+    if (uniforms != nullptr) {
+      Lanes::StoreUniform(uniforms + at, Lanes::ShiftRight(y, 8));  // 24 bits over 2^24
+    }
   }
 }
 

@@ -25,10 +25,13 @@ struct Sse2Lanes {
   static Vector Equal(Vector a, Vector b) { return _mm_cmpeq_epi32(a, b); }
   static Vector ShiftRight(Vector v, int bits) { return _mm_srli_epi32(v, bits); }
   static Vector ShiftLeft(Vector v, int bits) { return _mm_slli_epi32(v, bits); }
+  static void StoreUniform(float* at, Vector bits) {
+    _mm_storeu_ps(at, _mm_mul_ps(_mm_cvtepi32_ps(bits), _mm_set1_ps(0x1p-24F)));
+  }
 };
 
-void RefillSse2(std::uint32_t* state, std::uint32_t* tempered) noexcept {
-  twister_simd::Refill<Sse2Lanes>(state, tempered);
+void RefillSse2(std::uint32_t* state, std::uint32_t* tempered, float* uniforms) noexcept {
+  twister_simd::Refill<Sse2Lanes>(state, tempered, uniforms);
 }
 
 }  // namespace

@@ -48,6 +48,24 @@ TEST(BlockTwister, WholeBlocksContinueTheSameSequenceFromAnyPoint) {
   }
 }
 
+TEST(BlockTwister, UniformBlocksAreTheWordsTopBitsFromAnyPoint) {
+  for (const std::size_t single : {0U, 5U, 624U}) {
+    BlockTwister ours(8);
+    std::mt19937 standard(8);
+    for (std::size_t i = 0; i < single; ++i) {
+      ASSERT_EQ(ours(), standard());
+    }
+    std::array<float, BlockTwister::kWords> uniforms{};
+    for (int block = 0; block < 2; ++block) {
+      ours.NextUniforms(uniforms);
+      for (const float value : uniforms) {
+        ASSERT_EQ(value, static_cast<float>(standard() >> 8) * 0x1p-24F);
+      }
+    }
+    EXPECT_EQ(ours(), standard());
+  }
+}
+
 TEST(BlockTwister, SeedingAgainStartsOver) {
   BlockTwister ours(3);
   const std::uint32_t first = ours();
@@ -80,16 +98,22 @@ TEST(BlockTwister, EveryRefillMatchesThePortableOne) {
     auto expectedState = start;
     std::array<std::uint32_t, BlockTwister::kWords> expectedWords{};
     for (int round = 0; round < 3; ++round) {
-      twister_detail::RefillPortable(expectedState.data(), expectedWords.data());
+      twister_detail::RefillPortable(expectedState.data(), expectedWords.data(), nullptr);
+    }
+    std::array<float, BlockTwister::kWords> expectedUniforms{};
+    for (std::size_t i = 0; i < expectedWords.size(); ++i) {
+      expectedUniforms[i] = static_cast<float>(expectedWords[i] >> 8) * 0x1p-24F;
     }
     for (const Refill refill : refills) {
       auto state = start;
       std::array<std::uint32_t, BlockTwister::kWords> words{};
+      std::array<float, BlockTwister::kWords> uniforms{};
       for (int round = 0; round < 3; ++round) {
-        refill(state.data(), words.data());
+        refill(state.data(), words.data(), round == 2 ? uniforms.data() : nullptr);
       }
       EXPECT_EQ(state, expectedState);
       EXPECT_EQ(words, expectedWords);
+      EXPECT_EQ(uniforms, expectedUniforms);
     }
   }
 }
