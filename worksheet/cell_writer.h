@@ -42,7 +42,7 @@ public:
   /// a fixed number of units the compiler copies without a library call.
   void TextCell(const ProblemText& text, std::int16_t width) {
     const auto cell = static_cast<std::size_t>(std::max<std::int16_t>(width, 0));
-    if (cell > ProblemText::kCapacity || text.View().size() > cell) [[unlikely]] {
+    if (cell > text.PaddedSize() || text.View().size() > cell) [[unlikely]] {
       TextCell(text.View(), width);
       return;
     }

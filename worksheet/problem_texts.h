@@ -20,11 +20,15 @@ public:
   static constexpr std::size_t kCapacity =
       2 * kMaxDecimalDigits + 1 + kLongestTail + kDecimalPadding;
 
-  /// The tail is a literal, so its length is known where it is copied.
+  /// The tail is a literal, so its length is known where it is copied. Inlined into each
+  /// generator: a call per problem cost more than the problem's digits.
   template <std::size_t N>
-  ProblemText(std::int32_t first, char16_t sign, std::int32_t second, const char16_t (&tail)[N])
-      : units_(kBlank) {
+  [[gnu::always_inline]] ProblemText(std::int32_t first, char16_t sign, std::int32_t second,
+                                     const char16_t (&tail)[N]) {
     static_assert(N - 1 <= kLongestTail, "a tail longer than the buffer keeps room for");
+    // Spaces as far as a cell will take: a short tail's problem fills at most 13 units.
+    padded_ = N <= 2 ? kShortPadded : kCapacity;
+    std::copy_n(kBlank.data(), N <= 2 ? kShortPadded : kCapacity, units_.data());
     char16_t* end = Number(units_.data(), first);
     *end++ = sign;
     end = Number(end, second);
@@ -33,8 +37,9 @@ public:
   }
 
   [[nodiscard]] std::u16string_view View() const noexcept { return {units_.data(), size_}; }
-  /// The text and the spaces after it, kCapacity units in all.
+  /// The text and the spaces after it, PaddedSize() units in all.
   [[nodiscard]] const char16_t* Padded() const noexcept { return units_.data(); }
+  [[nodiscard]] std::size_t PaddedSize() const noexcept { return padded_; }
 
 private:
   // Room for the padding: the sign, the second number and the tail come after the first.
@@ -50,8 +55,11 @@ private:
     return blank;
   }();
 
-  std::array<char16_t, kCapacity> units_;
+  static constexpr std::size_t kShortPadded = 16;
+
+  std::array<char16_t, kCapacity> units_;  // spaces after the text up to padded_; unset beyond
   std::size_t size_ = 0;
+  std::size_t padded_ = 0;
 };
 
 [[nodiscard]] ProblemText DrawTensProduct(std::int32_t& product);
