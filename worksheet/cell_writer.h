@@ -48,6 +48,25 @@ public:
     }
     std::copy_n(text.Padded(), cell, Claim(cell));
   }
+  /// NumberCell for a cell whose width is known where it is written: the checks then come
+  /// down to one comparison each.
+  template <std::int16_t kWidth>
+  void NumberCell(std::int32_t number) {
+    static_assert(kWidth > 0);
+    constexpr auto kCell = static_cast<std::size_t>(kWidth);
+    // Every number below this has at most kCell digits and is written from the table.
+    constexpr std::uint32_t kFits = kCell >= 5 ? 100000 : kCell == 4 ? 10000 : kCell == 3 ? 1000
+                                                       : kCell == 2 ? 100 : 10;
+    char16_t* start = Claim(kCell);
+    const auto value = static_cast<std::uint32_t>(number);
+    if (value < kFits && static_cast<std::size_t>(end_ - start) >= kCell + kDecimalPadding)
+        [[likely]] {
+      WritePaddedDecimal(start, value);
+      return;
+    }
+    CutNumber(start, number, kCell);
+  }
+
   /// The decimal digits of a non-negative number, filled with spaces to `width` units.
   void NumberCell(std::int32_t number, std::int16_t width) {
     const auto cell = static_cast<std::size_t>(std::max<std::int16_t>(width, 0));

@@ -42,6 +42,13 @@ struct Factors {
 }
 
 #if defined(__SSE2__)
+/// The smallest float not below 0.6 and the largest not above 0.675.
+inline constexpr float kWindowLow = 0x1.333334p-1F;
+inline constexpr float kWindowHigh = 0x1.599998p-1F;
+static_assert(static_cast<double>(kWindowLow) >= 0.6 && static_cast<double>(0x1.333332p-1F) < 0.6);
+static_assert(static_cast<double>(kWindowHigh) <= 0.675 &&
+              static_cast<double>(0x1.59999ap-1F) > 0.675);
+
 /// The same with SSE2, which every x86-64 processor has: the four passes side by side, in the
 /// same double-precision steps and the same rounding, halves to even.
 [[nodiscard]] inline unsigned AcceptedSse2(const float* r) noexcept {
@@ -79,11 +86,10 @@ struct Factors {
   const __m128i product = _mm_mullo_epi16(a, b);
   const int small = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(product, _mm_set1_epi32(1000))));
 
-  const auto inWindow = [](__m128d values) {
-    return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(values, _mm_set1_pd(0.6)),
-                                      _mm_cmple_pd(values, _mm_set1_pd(0.675))));
-  };
-  const int window = inWindow(_mm_cvtps_pd(u)) | inWindow(_mm_cvtps_pd(_mm_movehl_ps(u, u))) << 2;
+  // 0.6 <= u <= 0.675 in double precision holds for a float exactly when it lies between the
+  // nearest floats inside those bounds, so the window is tested in single precision.
+  const int window = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(u, _mm_set1_ps(kWindowLow)),
+                                                _mm_cmple_ps(u, _mm_set1_ps(kWindowHigh))));
   return static_cast<unsigned>(small | window);
 }
 #endif

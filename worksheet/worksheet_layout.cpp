@@ -67,9 +67,9 @@ public:
     std::int32_t quotient = 0;
     std::int32_t remainder = 0;
     problems_.TextCell(DrawRemainderQuotient(quotient, remainder), cell);
-    answers_.NumberCell(quotient, kRemainderAnswerCell);
+    answers_.NumberCell<kRemainderAnswerCell>(quotient);
     answers_.Literal(kEllipsis);
-    answers_.NumberCell(remainder, kRemainderAnswerCell);
+    answers_.NumberCell<kRemainderAnswerCell>(remainder);
     answers_.Literal(kRemainderAnswerEnd);
   }
 
@@ -108,7 +108,7 @@ private:
   void OneNumber(std::int16_t cell) {
     std::int32_t answer = 0;
     problems_.TextCell(generate(answer), cell);
-    answers_.NumberCell(answer, kAnswerCell);
+    answers_.NumberCell<kAnswerCell>(answer);
   }
 
   CellWriter problems_;

@@ -15,7 +15,7 @@ namespace {
 std::vector<float> EdgeValues() {
   std::vector<float> values{0.0F,           1.0F - 0x1p-24F, 0.5F,          0x1.186188p-3F,
                             0x1.618618p-3F, 0x1.8f9cp-7F,    0x1.76a258p-3F};
-  for (const double bound : {0.6, 0.675, 25.0 / 84.0 - 15.0 / 84.0, 14.0 / 41.0}) {
+  for (const double bound : {0.6, 0.675, 25.0 / 84.0, 14.0 / 41.0}) {
     const auto near = static_cast<float>(bound);
     values.push_back(near);
     values.push_back(std::nextafter(near, 0.0F));
