@@ -151,10 +151,11 @@ std::u16string CellEntry(std::u16string_view text) {
 }
 
 // `length` spaces. The string's own fill sets one unit at a time, a fifth of a build; copying
-// a kilobyte of spaces at a time takes a few hundredths of that.
+// two kilobytes of spaces at a time (below where the C library switches to a string
+// instruction) takes a few hundredths of that.
 std::u16string Blanks(std::size_t length) {
   static constexpr auto kBlock = [] {
-    std::array<char16_t, 512> block{};
+    std::array<char16_t, 1024> block{};
     block.fill(u' ');
     return block;
   }();
