@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <exception>
+#include <limits>
 
 #include "a4_page.h"
 #include "pdf_finish.h"
@@ -42,6 +43,10 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
     return false;
   }
   SetPainter setPainter(printer, painter);
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    setPainter.KeepOnly(printer.fromPage(),
+                        printer.toPage() > 0 ? printer.toPage() : std::numeric_limits<int>::max());
+  }
   PdfFinish finish{sets.size() == 1 ? SetTitle(sets.front()) : QStringLiteral("Tessorin"),
                    kCreator,
                    CreationTime(),

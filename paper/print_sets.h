@@ -11,10 +11,11 @@ class QPrinter;
 namespace tessorin::paper {
 
 /// Prints sets as one job, each on the pages the PDFs give it. With `twoSided` every set starts
-/// on a new sheet of paper. A printer that writes a PDF file gets it finished as the other PDFs
-/// are: exact text, a title, bookmarks under each set's class and name. Returns false when the
-/// printer cannot be painted on, or when `cancel` was set (the job is then aborted).
-/// `printed` hears of each set once it is on the job's pages.
+/// on a new sheet of paper. A page range chosen on the printer counts the job's pages from 1. A
+/// printer that writes a PDF file gets it finished as the other PDFs are: exact text, a title,
+/// bookmarks under each set's class and name. Returns false when the printer cannot be painted on,
+/// or when `cancel` was set (the job is then aborted). `printed` hears of each set once it is on
+/// the job's pages.
 [[nodiscard]] bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                              const std::atomic<bool>* cancel = nullptr,
                              const std::function<void(std::size_t)>& printed = {});

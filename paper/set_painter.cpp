@@ -85,14 +85,24 @@ QString RunningHeader(const PaperSet& set, bool answers, int page, int pages) {
 SetPainter::SetPainter(QPagedPaintDevice& device, QPainter& painter)
     : device_(device), painter_(painter) {}
 
-void SetPainter::NewPage() {
-  if (pages_ > 0) {
+bool SetPainter::NewPage() {
+  ++pages_;
+  if (pages_ < first_ || pages_ > last_) {
+    return false;
+  }
+  if (printed_ > 0) {
     device_.newPage();
   }
-  ++pages_;
+  ++printed_;
+  return true;
 }
 
-void SetPainter::BlankPage() { NewPage(); }
+void SetPainter::BlankPage() { static_cast<void>(NewPage()); }
+
+void SetPainter::KeepOnly(int first, int last) noexcept {
+  first_ = std::max(first, 1);
+  last_ = std::max(last, first_);
+}
 
 PaintedSet SetPainter::Paint(const PaperSet& set) {
   const QRectF area(QPointF(0, 0), QSizeF(painter_.viewport().size()));
@@ -143,8 +153,10 @@ PaintedSet SetPainter::Paint(const PaperSet& set) {
   int page = 0;
   for (const Part* part : {&problems, &answers}) {
     for (const std::vector<PlacedBlock>& placed : part->plan.pages) {
-      NewPage();
       ++page;
+      if (!NewPage()) {
+        continue;
+      }
       const QString header = RunningHeader(set, part->answers, page, total);
       painter_.setFont(headerFont);
       painter_.drawText(area, kHeaderFlags, header);
@@ -155,7 +167,7 @@ PaintedSet SetPainter::Paint(const PaperSet& set) {
         const double top = sheetTop + at.row * part->pitch;
         if (at.firstLine == 0) {
           painted.outline.push_back(
-              {part->answers, static_cast<int>(at.block) + 1, pages_ - 1, top});
+              {part->answers, static_cast<int>(at.block) + 1, printed_ - 1, top});
         }
         for (qsizetype i = 0; i < at.lineCount; ++i) {
           const QString& line = part->blocks[at.block][at.firstLine + i];

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <limits>
 #include <vector>
 
 #include "paper_set.h"
@@ -15,13 +16,13 @@ namespace tessorin::paper {
 struct OutlineEntry {
   bool answers = false;  // in the key rather than the problems
   int sheet = 0;         // the worksheet page, from 1
-  int page = 0;          // the printed page of the device, from 0
+  int page = 0;          // the page the device printed it on, from 0
   double top = 0;        // device pixels below the top of the printable area
 };
 
 /// What painting one set did.
 struct PaintedSet {
-  int firstPage = 0;  // of the device, from 0
+  int firstPage = 0;  // of the job, from 0
   int pages = 0;
   double fontPoints = 0;  // the sheet lines' size
   std::vector<OutlineEntry> outline;
@@ -44,15 +45,23 @@ public:
   /// An empty page, so that the next set starts on a new sheet of paper in two-sided printing.
   void BlankPage();
 
-  /// Pages begun so far.
+  /// Puts only the job's pages `first` to `last` (from 1) on the device; the others are laid
+  /// out and counted, but not printed, so every page keeps its number and its place.
+  void KeepOnly(int first, int last) noexcept;
+
+  /// Pages of the job so far, printed or not.
   [[nodiscard]] int Pages() const noexcept { return pages_; }
 
 private:
-  void NewPage();
+  // Starts the job's next page; true when it is printed.
+  bool NewPage();
 
   QPagedPaintDevice& device_;
   QPainter& painter_;
-  int pages_ = 0;
+  int pages_ = 0;    // of the job
+  int printed_ = 0;  // put on the device
+  int first_ = 1;
+  int last_ = std::numeric_limits<int>::max();
 };
 
 }  // namespace tessorin::paper

@@ -276,8 +276,6 @@ void PrintWindow::ChoosePrinter() {
   printer->setPageLayout(tessorin::paper::A4Layout());
   printer->setDocName(QStringLiteral("Tessorin ") + classBox_->text());
   QPrintDialog dialog(printer.get(), this);
-  // Pages are counted per pupil; a range across a whole class would cut sets apart.
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   if (dialog.exec() != QDialog::Accepted) {
     return;
   }

@@ -171,6 +171,26 @@ TEST_F(SetPdf, PrintsThroughTheSameLayoutEachSetOnANewSheetWhenTwoSided) {
   }
 }
 
+TEST_F(SetPdf, APageRangePrintsThoseJobPagesUnderTheirOwnHeaders) {
+  const std::vector<PaperSet> sets =
+      BuildPaperSets(7, 1, {{kClass, QStringLiteral("甲")}, {kClass, QStringLiteral("乙")}});
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir_.filePath(QStringLiteral("range.pdf")));
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(33, 36);  // the first set's last two pages, the second set's first two
+  ASSERT_TRUE(PrintSets(printer, sets, false));
+
+  const std::vector<QStringList> pages = PdfPageLines(printer.outputFileName());
+  ASSERT_EQ(pages.size(), 4U);
+  EXPECT_EQ(pages[0].value(0), WithoutSpaces(RunningHeader(sets[0], true, 33, 34)));
+  EXPECT_EQ(pages[1].value(0), WithoutSpaces(RunningHeader(sets[0], true, 34, 34)));
+  EXPECT_EQ(pages[2].value(0), WithoutSpaces(RunningHeader(sets[1], false, 1, 34)));
+  EXPECT_EQ(pages[3].value(0), WithoutSpaces(RunningHeader(sets[1], false, 2, 34)));
+}
+
 }  // namespace
 }  // namespace tessorin::paper
 
