@@ -249,26 +249,22 @@ void PrintWindow::WritePdfs() {
     staging_.reset();
     return;
   }
-  finishedText_ = QStringLiteral("已生成 %1 份 PDF，保存在 %2").arg(sets_.size()).arg(folder);
   const QString staging = staging_->path();
-  StartRun(
-      [this, staging] {
-        std::atomic<std::size_t> done{0};
-        const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
-          if (!tessorin::paper::WriteToTarget(QDir(staging).filePath(fileNames_[index]), pdf,
-                                              why)) {
-            return false;
-          }
-          const std::size_t count = ++done;
-          QMetaObject::invokeMethod(
-              this, [this, count] { Progress(count); }, Qt::QueuedConnection);
-          return true;
-        };
-        Outcome outcome;
-        outcome.done = tessorin::paper::RenderPdfs(sets_, save, outcome.error, &cancel_);
-        return outcome;
-      },
-      QStringLiteral("正在生成 PDF…"));
+  StartRun(Run::Pdfs, [this, staging] {
+    std::atomic<std::size_t> done{0};
+    const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
+      if (!tessorin::paper::WriteToTarget(QDir(staging).filePath(fileNames_[index]), pdf, why)) {
+        return false;
+      }
+      const std::size_t count = ++done;
+      QMetaObject::invokeMethod(
+          this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+      return true;
+    };
+    Outcome outcome;
+    outcome.done = tessorin::paper::RenderPdfs(sets_, save, outcome.error, &cancel_);
+    return outcome;
+  });
 }
 
 void PrintWindow::ChoosePrinter() {
@@ -288,30 +284,30 @@ void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
     return;
   }
   printer_ = std::move(printer);
-  finishedText_ = QStringLiteral("已把 %1 名学生的题目和答案送去打印").arg(sets_.size());
-  StartRun(
-      [this, twoSided] {
-        const auto printed = [this](std::size_t count) {
-          QMetaObject::invokeMethod(
-              this, [this, count] { Progress(count); }, Qt::QueuedConnection);
-        };
-        Outcome outcome;
-        outcome.done = tessorin::paper::PrintSets(*printer_, sets_, twoSided, &cancel_, printed);
-        if (!outcome.done && !cancel_) {
-          outcome.error = QStringLiteral("打印机无法打印");
-        }
-        return outcome;
-      },
-      QStringLiteral("正在打印…"));
+  StartRun(Run::Printing, [this, twoSided] {
+    const auto printed = [this](std::size_t count) {
+      QMetaObject::invokeMethod(
+          this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+    };
+    Outcome outcome;
+    outcome.done = tessorin::paper::PrintSets(*printer_, sets_, twoSided, &cancel_, printed);
+    if (!outcome.done && !cancel_) {
+      outcome.error = QStringLiteral("打印机无法打印");
+    }
+    return outcome;
+  });
 }
 
-void PrintWindow::StartRun(const std::function<Outcome()>& work, const QString& what) {
+std::array<QWidget*, 8> PrintWindow::Inputs() const {
+  return {classBox_,  pupilsBox_,          openRosterButton_, seedBox_,
+          folderBox_, chooseFolderButton_, pdfButton_,        printButton_};
+}
+
+// Everything that could change the run waits while it goes on; only Cancel stays.
+void PrintWindow::StartRun(Run run, const std::function<Outcome()>& work) {
   cancel_ = false;
-  for (QWidget* input :
-       {static_cast<QWidget*>(classBox_), static_cast<QWidget*>(pupilsBox_),
-        static_cast<QWidget*>(openRosterButton_), static_cast<QWidget*>(seedBox_),
-        static_cast<QWidget*>(folderBox_), static_cast<QWidget*>(chooseFolderButton_),
-        static_cast<QWidget*>(pdfButton_), static_cast<QWidget*>(printButton_)}) {
+  running_ = run;
+  for (QWidget* input : Inputs()) {
     input->setEnabled(false);
   }
   progressBar_->setRange(0, static_cast<int>(sets_.size()));
@@ -321,7 +317,8 @@ void PrintWindow::StartRun(const std::function<Outcome()>& work, const QString& 
   cancelButton_->setEnabled(true);
   cancelButton_->setFocus();
   openFolderButton_->setVisible(false);
-  statusLabel_->setText(what);
+  statusLabel_->setText(run == Run::Pdfs ? QStringLiteral("正在生成 PDF…")
+                                         : QStringLiteral("正在打印…"));
   run_.setFuture(QtConcurrent::run(work));
 }
 
@@ -349,19 +346,25 @@ void PrintWindow::FinishRun() {
   }
   staging_.reset();  // whatever is still staged goes with it
   printer_.reset();
-  for (QWidget* input : findChildren<QWidget*>()) {
+  for (QWidget* input : Inputs()) {
     input->setEnabled(true);
   }
   progressBar_->setVisible(false);
   cancelButton_->setVisible(false);
+  const bool pdfs = running_ == Run::Pdfs;
   if (outcome.done) {
-    statusLabel_->setText(finishedText_);
-    openFolderButton_->setVisible(finishedText_.contains(QStringLiteral("PDF")));
+    statusLabel_->setText(
+        pdfs ? QStringLiteral("已生成 %1 份 PDF，保存在 %2")
+                   .arg(sets_.size())
+                   .arg(folderBox_->text())
+             : QStringLiteral("已把 %1 名学生的题目和答案送去打印").arg(sets_.size()));
+    openFolderButton_->setVisible(pdfs);
     if (!seedTyped_) {
       seedBox_->setText(NewSeed());  // the next run gets new problems; this seed is on the pages
     }
   } else if (cancel_) {
-    statusLabel_->setText(QStringLiteral("已取消，没有留下任何文件"));
+    statusLabel_->setText(pdfs ? QStringLiteral("已取消，没有留下任何文件")
+                               : QStringLiteral("已取消打印"));
   } else {
     ShowError(QStringLiteral("没有完成：") + outcome.error);
   }

@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QWidget>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -56,9 +57,11 @@ private:
     bool done = false;
     QString error;
   };
+  enum class Run { Pdfs, Printing };
 
   [[nodiscard]] bool PrepareSets();
-  void StartRun(const std::function<Outcome()>& work, const QString& what);
+  [[nodiscard]] std::array<QWidget*, 8> Inputs() const;
+  void StartRun(Run run, const std::function<Outcome()>& work);
   void Progress(std::size_t done);
   void ShowError(const QString& text);
   void UpdateDefaultFolder();
@@ -85,5 +88,5 @@ private:
   std::unique_ptr<QPrinter> printer_;
   std::atomic<bool> cancel_{false};
   QFutureWatcher<Outcome> run_;
-  QString finishedText_;  // what the status line says when the run is done
+  Run running_ = Run::Pdfs;
 };
