@@ -55,10 +55,11 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool g
 int main(int argc, char** argv) {
   const tessorin::cli::ClosedStreams closed = tessorin::cli::HoldClosedStandardStreams();
   const QStringList arguments = Utf8Arguments(argc, argv);
-  if (tessorin::cli::WantsPdf(arguments)) {
+  const bool pdf = tessorin::cli::WantsPdf(arguments);
+  if (pdf) {
     tessorin::paper::KeepFreedMemoryForRendering();
   }
-  const auto app = MakeApplication(argc, argv, tessorin::cli::WantsPdf(arguments));
+  const auto app = MakeApplication(argc, argv, pdf);
   QCoreApplication::setApplicationName(QStringLiteral("tessorin-sheets"));
   QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
 

@@ -54,9 +54,7 @@ void Complain(const QString& text) {
 
 int WriteTextSheets(const SheetsOptions& options) {
   SeedRandom(ChosenSeed(options));
-  for (std::uint64_t skipped = 1; skipped < options.firstSet; ++skipped) {
-    static_cast<void>(BuildWorksheets(u"", u""));
-  }
+  SkipWorksheets(options.firstSet - 1);
   OutputStream out(stdout);
   for (std::uint32_t i = 0; i < options.count; ++i) {
     const Worksheets sheets = BuildWorksheets(View(options.classText), View(options.nameText));

@@ -8,9 +8,7 @@ namespace tessorin::paper {
 std::vector<PaperSet> BuildPaperSets(std::uint32_t seed, std::uint64_t firstSet,
                                      const std::vector<Pupil>& pupils) {
   SeedRandom(seed);
-  for (std::uint64_t skipped = 1; skipped < firstSet; ++skipped) {
-    static_cast<void>(BuildWorksheets(u"", u""));  // only the draws matter
-  }
+  SkipWorksheets(firstSet - 1);
   std::vector<PaperSet> sets;
   sets.reserve(pupils.size());
   std::uint64_t number = firstSet;
@@ -20,5 +18,7 @@ std::vector<PaperSet> BuildPaperSets(std::uint32_t seed, std::uint64_t firstSet,
   }
   return sets;
 }
+
+QString CleanedEntry(const QString& text) { return ToQString(CleanEntry(View(text))); }
 
 }  // namespace tessorin::paper

@@ -23,6 +23,9 @@ struct Pupil {
   QString nameText;
 };
 
+/// A class or name as every page prints it in full: controls made spaces, blanks trimmed.
+[[nodiscard]] QString CleanedEntry(const QString& text);
+
 /// Seeds the generator with `seed`, passes over the sets before `firstSet`, then builds one
 /// set per pupil in order, as one press per pupil would: the same seed gives the same sets.
 [[nodiscard]] std::vector<PaperSet> BuildPaperSets(std::uint32_t seed, std::uint64_t firstSet,

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "page_plan.h"
-#include "qt_text/qt_text.h"
 #include "sheet_font.h"
 
 namespace tessorin::paper {
@@ -20,8 +19,6 @@ constexpr double kHeaderShare = 0.25;  // of the page, at most, before the heade
 constexpr double kMinHeaderPoints = 4;
 constexpr double kProbePoints = 100;
 constexpr int kHeaderFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
-
-QString Entry(const QString& text) { return ToQString(CleanEntry(View(text))); }
 
 // With a fixed-pitch font and no kerning a line is as wide as its characters added up, so each
 // character is measured once instead of every line being shaped again.
@@ -74,7 +71,7 @@ struct Part {
 
 QString RunningHeader(const PaperSet& set, bool answers, int page, int pages) {
   return QStringLiteral("%1 %2 · %3 · 种子 %4 第 %5 套 · 第 %6 页 / 共 %7 页")
-      .arg(Entry(set.classText), Entry(set.nameText),
+      .arg(CleanedEntry(set.classText), CleanedEntry(set.nameText),
            answers ? QStringLiteral("答案") : QStringLiteral("题目"))
       .arg(set.seed)
       .arg(set.setNumber)

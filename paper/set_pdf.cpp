@@ -7,15 +7,13 @@
 
 #include "a4_page.h"
 #include "pdf_finish.h"
-#include "qt_text/qt_text.h"
 #include "set_painter.h"
 #include "sheet_font.h"
 
 namespace tessorin::paper {
 
 QString SetTitle(const PaperSet& set) {
-  return ToQString(CleanEntry(View(set.classText))) + u' ' +
-         ToQString(CleanEntry(View(set.nameText)));
+  return CleanedEntry(set.classText) + u' ' + CleanedEntry(set.nameText);
 }
 
 std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted, const QPagedPaintDevice& device,

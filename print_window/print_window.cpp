@@ -26,16 +26,11 @@
 #include "paper/pdf_target.h"
 #include "paper/print_sets.h"
 #include "paper/sheet_font.h"
-#include "qt_text/qt_text.h"
 #include "roster/pupil_file_name.h"
 #include "roster/roster.h"
 #include "worksheet/random_draws.h"
-#include "worksheet/worksheet_layout.h"
 
 namespace {
-
-using tessorin::ToQString;
-using tessorin::View;
 
 template <typename Widget, typename... Arguments>
 Widget* Make(QWidget* parent, const char* name, Arguments&&... arguments) {
@@ -46,7 +41,7 @@ Widget* Make(QWidget* parent, const char* name, Arguments&&... arguments) {
 
 // Documents/Tessorin/<class>-<date>: a new folder for each class and day.
 QString DefaultFolder(const QString& classText) {
-  const QString cleaned = ToQString(tessorin::CleanEntry(View(classText)));
+  const QString cleaned = tessorin::paper::CleanedEntry(classText);
   const QString folder =
       tessorin::roster::SafeFileName((cleaned.isEmpty() ? QStringLiteral("班级") : cleaned) + u'-' +
                                      QDate::currentDate().toString(Qt::ISODate));

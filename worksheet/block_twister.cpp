@@ -56,9 +56,8 @@ void BlockTwister::NextUniforms(std::array<float, kWords>& uniforms) noexcept {
     next_ = kWords;  // every word of the block is taken
     return;
   }
-  const std::array<std::uint32_t, kWords>& words = NextBlock();
-  for (std::size_t i = 0; i < kWords; ++i) {
-    uniforms[i] = twister_detail::UniformOf(words[i]);
+  for (float& uniform : uniforms) {  // mid-block: the words left, then the next block's
+    uniform = twister_detail::UniformOf((*this)());
   }
 }
 

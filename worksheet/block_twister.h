@@ -31,35 +31,11 @@ public:
   /// below 1: the same values as one word at a time would give, made in the refill's own pass.
   void NextUniforms(std::array<float, kWords>& uniforms) noexcept;
 
-  /// The next kWords words of the sequence at once, for a caller that takes them in bulk; they
-  /// stay valid until the next call. Words handed out one by one before are never repeated.
-  const std::array<std::uint32_t, kWords>& NextBlock() noexcept {
-    if (next_ != kWords) {
-      // Mid-block: move the words not yet taken to the front and top up from a refill.
-      std::array<std::uint32_t, kWords> rest{};
-      const std::size_t left = kWords - next_;
-      for (std::size_t i = 0; i < left; ++i) {
-        rest[i] = tempered_[next_ + i];
-      }
-      Refill();
-      for (std::size_t i = left; i < kWords; ++i) {
-        rest[i] = tempered_[i - left];
-      }
-      next_ = kWords - left;
-      carried_ = rest;
-      return carried_;
-    }
-    Refill();
-    next_ = kWords;
-    return tempered_;
-  }
-
 private:
   void Refill(float* uniforms = nullptr) noexcept;
 
   alignas(64) std::array<std::uint32_t, kWords> state_{};
   alignas(64) std::array<std::uint32_t, kWords> tempered_{};
-  std::array<std::uint32_t, kWords> carried_{};  // NextBlock's result when it starts mid-block
   std::size_t next_ = kWords;
 };
 

@@ -55,8 +55,11 @@ public:
     static_assert(kWidth > 0);
     constexpr auto kCell = static_cast<std::size_t>(kWidth);
     // Every number below this has at most kCell digits and is written from the table.
-    constexpr std::uint32_t kFits = kCell >= 5 ? 100000 : kCell == 4 ? 10000 : kCell == 3 ? 1000
-                                                       : kCell == 2 ? 100 : 10;
+    constexpr std::uint32_t kFits = kCell >= 5   ? 100000
+                                    : kCell == 4 ? 10000
+                                    : kCell == 3 ? 1000
+                                    : kCell == 2 ? 100
+                                                 : 10;
     char16_t* start = Claim(kCell);
     const auto value = static_cast<std::uint32_t>(number);
     if (value < kFits && static_cast<std::size_t>(end_ - start) >= kCell + kDecimalPadding)

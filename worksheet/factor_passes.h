@@ -28,15 +28,20 @@ struct Factors {
           std::min(draws_inline::Between(rb, 11, 52 - 11), 51)};
 }
 
-/// Bit i set when pass i of the twelve values at `r` is accepted: its product is below 1000,
-/// or its window value lies from 0.6 to 0.675. Plain C++.
+/// Whether a pass gets through: a product below 1000 always, a larger one only when the
+/// pass's own window value lies in [0.6, 0.675], so about one accepted pair in six is large.
+/// && and || written as & and |: the same test, with nothing to branch on.
+[[nodiscard]] inline bool Accepts(Factors f, float window) noexcept {
+  const double u = window;
+  return (f.a * f.b < 1000) | ((u >= 0.6) & (u <= 0.675));
+}
+
+/// Bit i set when pass i of the twelve values at `r` is accepted. Plain C++.
 [[nodiscard]] inline unsigned AcceptedPortable(const float* r) noexcept {
   unsigned accepted = 0;
   for (std::size_t i = 0; i < kPasses; ++i) {
-    const Factors f = FactorsOf(r[3 * i], r[3 * i + 1]);
-    const double u = r[3 * i + 2];
-    // && and || written as & and |: the same test, with nothing to branch on.
-    accepted |= static_cast<unsigned>((f.a * f.b < 1000) | ((u >= 0.6) & (u <= 0.675))) << i;
+    accepted |= static_cast<unsigned>(Accepts(FactorsOf(r[3 * i], r[3 * i + 1]), r[3 * i + 2]))
+                << i;
   }
   return accepted;
 }
@@ -56,15 +61,15 @@ static_assert(static_cast<double>(kWindowHigh) <= 0.675 &&
   const __m128 v1 = _mm_loadu_ps(r + 4);
   const __m128 v2 = _mm_loadu_ps(r + 8);
   // The three values of each pass stand side by side; gather each kind into one vector.
-  const __m128 aLow = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 2, 3, 0));   // r0 r3 r6 r7
+  const __m128 aLow = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 2, 3, 0));     // r0 r3 r6 r7
   const __m128 aHigh = _mm_shuffle_ps(aLow, v2, _MM_SHUFFLE(1, 1, 2, 2));  // r6 r6 r9 r9
-  const __m128 ra = _mm_shuffle_ps(aLow, aHigh, _MM_SHUFFLE(2, 0, 1, 0));   // r0 r3 r6 r9
+  const __m128 ra = _mm_shuffle_ps(aLow, aHigh, _MM_SHUFFLE(2, 0, 1, 0));  // r0 r3 r6 r9
   const __m128 bLow = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 0, 1, 1));     // r1 r1 r4 r7
   const __m128 bHigh = _mm_shuffle_ps(bLow, v2, _MM_SHUFFLE(2, 2, 3, 3));  // r7 r7 r10 r10
-  const __m128 rb = _mm_shuffle_ps(bLow, bHigh, _MM_SHUFFLE(2, 0, 2, 0));   // r1 r4 r7 r10
+  const __m128 rb = _mm_shuffle_ps(bLow, bHigh, _MM_SHUFFLE(2, 0, 2, 0));  // r1 r4 r7 r10
   const __m128 uLow = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 1, 2, 2));     // r2 r2 r5 r5
   const __m128 uHigh = _mm_shuffle_ps(v2, v2, _MM_SHUFFLE(3, 3, 0, 0));    // r8 r8 r11 r11
-  const __m128 u = _mm_shuffle_ps(uLow, uHigh, _MM_SHUFFLE(2, 0, 2, 0));    // r2 r5 r8 r11
+  const __m128 u = _mm_shuffle_ps(uLow, uHigh, _MM_SHUFFLE(2, 0, 2, 0));   // r2 r5 r8 r11
 
   // lrint(r * span + lo) in double precision, two lanes at a time.
   const auto between = [](__m128 values, double lo, double span) {
@@ -84,7 +89,8 @@ static_assert(static_cast<double>(kWindowHigh) <= 0.675 &&
   // Both factors are below 2^15 and their product below 2^16, so the 16-bit multiply gives the
   // whole product in each lane's low half and zero in its high half.
   const __m128i product = _mm_mullo_epi16(a, b);
-  const int small = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(product, _mm_set1_epi32(1000))));
+  const int small =
+      _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(product, _mm_set1_epi32(1000))));
 
   // 0.6 <= u <= 0.675 in double precision holds for a float exactly when it lies between the
   // nearest floats inside those bounds, so the window is tested in single precision.

@@ -23,12 +23,6 @@ constexpr char16_t kRemainderTail[] = u"=(    )\u2026(   )";
 // No float equals 0.8 once widened, so the comparison never meets equality.
 bool DrawUsualOrder() { return static_cast<double>(NextUniform()) < 0.8; }
 
-// A pass with a product of 1000 or more gets through only when its own u lies in this window,
-// so about one accepted pair in six is a large one.
-bool AcceptPass(std::int32_t product, double u) {
-  return product < 1000 || (u >= 0.6 && u <= 0.675);
-}
-
 struct ExactDivision {
   std::int32_t dividend;
   std::int32_t divisor;
@@ -116,15 +110,15 @@ void DrawFactorPair(std::int32_t& first, std::int32_t& second, std::int32_t& pro
     if (draws_inline::PeekUniforms(3 * kBatch) != nullptr) {
       continue;  // four passes all refused: try the next four
     }
-    // Too few values left in the block, or the draws are scripted: one pass at a time.
-    const std::int32_t a = RandomBetween(15, 99);
-    const std::int32_t b = std::min(RandomBetween(11, 52), 51);
-    const std::int32_t p = a * b;
-    const double u = NextUniform();  // drawn on every pass, needed or not
-    if (AcceptPass(p, u)) {
-      first = a;
-      second = b;
-      product = p;
+    // Too few values left in the block, or the draws are scripted: one pass at a time, its
+    // three values drawn in order (the window value on every pass, needed or not).
+    const float ra = NextUniform();
+    const float rb = NextUniform();
+    const factor_passes::Factors pass = FactorsOf(ra, rb);
+    if (factor_passes::Accepts(pass, NextUniform())) {
+      first = pass.a;
+      second = pass.b;
+      product = pass.a * pass.b;
       return;
     }
   }

@@ -34,7 +34,7 @@ public:
 private:
   std::function<float()> source_;
   std::function<float()>* outer_;
-  std::size_t held_;         // the engine's values not yet taken, set aside meanwhile
+  std::size_t held_;        // the engine's values not yet taken, set aside meanwhile
   std::uint64_t seedings_;  // SeedRandom calls before this guard
 };
 

@@ -196,6 +196,12 @@ std::u16string CleanEntry(std::u16string_view text) {
   return WithControlsAsSpaces(TrimEnds(text, IsBlankOrControl));
 }
 
+void SkipWorksheets(std::uint64_t count) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    static_cast<void>(BuildWorksheets(u"", u""));  // only the draws matter
+  }
+}
+
 Worksheets BuildWorksheets(std::u16string_view classText, std::u16string_view nameText) {
   const std::u16string header = PageHeader(classText, nameText);
   // Every length is fixed, so both texts are made whole, as spaces, and written in place.

@@ -27,6 +27,10 @@ struct Worksheets {
 [[nodiscard]] Worksheets BuildWorksheets(std::u16string_view classText,
                                          std::u16string_view nameText);
 
+/// Moves the random sequence on past `count` builds, as that many presses would, without
+/// keeping their sheets: the next build is the one after them.
+void SkipWorksheets(std::uint64_t count);
+
 /// Code units of every problemsText, and of every answersText, whatever the input.
 inline constexpr std::size_t kProblemsTextLength = 23951;
 inline constexpr std::size_t kAnswersTextLength = 12871;

@@ -32,24 +32,8 @@ TEST(BlockTwister, GivesStdMt19937WordForWordOverManySeedsAndBlocks) {
   }
 }
 
-TEST(BlockTwister, WholeBlocksContinueTheSameSequenceFromAnyPoint) {
-  for (const std::size_t single : {0U, 1U, 300U, 623U, 624U, 625U}) {
-    BlockTwister ours(77);
-    std::mt19937 standard(77);
-    for (std::size_t i = 0; i < single; ++i) {
-      ASSERT_EQ(ours(), standard());
-    }
-    for (int block = 0; block < 3; ++block) {
-      for (const std::uint32_t word : ours.NextBlock()) {
-        ASSERT_EQ(word, standard()) << single << " single words first, block " << block;
-      }
-    }
-    EXPECT_EQ(ours(), standard()) << "single words after blocks, " << single << " first";
-  }
-}
-
 TEST(BlockTwister, UniformBlocksAreTheWordsTopBitsFromAnyPoint) {
-  for (const std::size_t single : {0U, 5U, 624U}) {
+  for (const std::size_t single : {0U, 1U, 5U, 300U, 623U, 624U, 625U}) {
     BlockTwister ours(8);
     std::mt19937 standard(8);
     for (std::size_t i = 0; i < single; ++i) {
@@ -59,10 +43,11 @@ TEST(BlockTwister, UniformBlocksAreTheWordsTopBitsFromAnyPoint) {
     for (int block = 0; block < 2; ++block) {
       ours.NextUniforms(uniforms);
       for (const float value : uniforms) {
-        ASSERT_EQ(value, static_cast<float>(standard() >> 8) * 0x1p-24F);
+        ASSERT_EQ(value, static_cast<float>(standard() >> 8) * 0x1p-24F)
+            << single << " single words first, block " << block;
       }
     }
-    EXPECT_EQ(ours(), standard());
+    EXPECT_EQ(ours(), standard()) << "single words after blocks, " << single << " first";
   }
 }
 
