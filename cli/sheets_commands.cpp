@@ -86,12 +86,18 @@ int WritePdfSheets(const SheetsOptions& options) {
 }
 
 int WriteRosterSheets(const SheetsOptions& options) {
-  std::vector<roster::Pupil> pupils;
+  roster::Roster roster;
   roster::RosterError rosterError;
-  if (!roster::ReadRoster(options.rosterPath, options.classText, pupils, rosterError)) {
+  if (!roster::ReadRoster(options.rosterPath, options.classText, roster, rosterError)) {
     Complain(roster::EnglishText(rosterError));
     return kUsageError;
   }
+  if (!roster.skippedLines.empty()) {
+    PrintLine(stderr, QStringLiteral("tessorin-sheets: %1: %2")
+                          .arg(ToQString(roster::OneLine(View(options.rosterPath))),
+                               ToQString(roster::EnglishSkippedNote(roster.skippedLines))));
+  }
+  const std::vector<roster::Pupil>& pupils = roster.pupils;
   QString error;
   const QDir dir(options.outDir);
   const int count = static_cast<int>(pupils.size());

@@ -1,5 +1,7 @@
 #include "print_window.h"
 
+#include "qt_text/qt_text.h"
+
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -155,12 +157,13 @@ void PrintWindow::ShowError(const QString& text) {
 }
 
 void PrintWindow::OpenRoster(const QString& path) {
-  std::vector<tessorin::roster::Pupil> pupils;
+  tessorin::roster::Roster roster;
   tessorin::roster::RosterError error;
-  if (!tessorin::roster::ReadRoster(path, classBox_->text(), pupils, error)) {
+  if (!tessorin::roster::ReadRoster(path, classBox_->text(), roster, error)) {
     ShowError(tessorin::roster::ChineseText(error));
     return;
   }
+  const std::vector<tessorin::roster::Pupil>& pupils = roster.pupils;
   // One class for all: it goes into the class box, and the names one a line.
   const bool oneClass = std::all_of(pupils.begin(), pupils.end(), [&](const auto& pupil) {
     return pupil.classText == pupils.front().classText;
@@ -174,13 +177,16 @@ void PrintWindow::OpenRoster(const QString& path) {
   }
   pupilsBox_->setPlainText(lines.join(u'\n'));
   errorLabel_->clear();
-  statusLabel_->setText(QStringLiteral("已读入 %1 名学生").arg(pupils.size()));
+  const QString skipped =
+      tessorin::ToQString(tessorin::roster::ChineseSkippedNote(roster.skippedLines));
+  statusLabel_->setText(QStringLiteral("已读入 %1 名学生").arg(pupils.size()) +
+                        (skipped.isEmpty() ? QString() : QStringLiteral("（%1）").arg(skipped)));
 }
 
 void PrintWindow::ChooseRoster() {
   const QString path = QFileDialog::getOpenFileName(
       this, QStringLiteral("打开学生名单"), QString(),
-      QStringLiteral("学生名单 (*.txt *.csv *.tsv *.xlsx);;所有文件 (*)"));
+      QStringLiteral("学生名单 (*.txt *.csv *.tsv *.xlsx *.xls *.et *.ods);;所有文件 (*)"));
   if (!path.isEmpty()) {
     OpenRoster(path);
   }
@@ -197,14 +203,15 @@ void PrintWindow::ChooseFolder() {
 
 bool PrintWindow::PrepareSets() {
   errorLabel_->clear();
-  std::vector<tessorin::roster::Pupil> listed;
+  tessorin::roster::Roster roster;
   tessorin::roster::RosterError error;
   if (!tessorin::roster::ReadRosterBytes(pupilsBox_->toPlainText().toUtf8(),
-                                         QStringLiteral("学生名单"), classBox_->text(), listed,
+                                         QStringLiteral("学生名单"), classBox_->text(), roster,
                                          error)) {
     ShowError(tessorin::roster::ChineseText(error));
     return false;
   }
+  const std::vector<tessorin::roster::Pupil>& listed = roster.pupils;
   std::vector<tessorin::paper::Pupil> pupils;
   fileNames_.clear();
   for (const tessorin::roster::Pupil& pupil : listed) {

@@ -15,6 +15,11 @@ namespace tessorin {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+/// A QStringView's code units as the core takes them.
+[[nodiscard]] inline std::u16string_view View(QStringView text) noexcept {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
 /// A QString holding the same code units.
 [[nodiscard]] inline QString ToQString(std::u16string_view text) {
   return QStringView(text).toString();

@@ -3,92 +3,124 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "column_roles.h"
-#include "delimited_rows.h"
-#include "roster_limits.h"
+#include "ods_rows.h"
+#include "qt_text/qt_text.h"
+#include "roster/rules/roster_limits.h"
+#include "roster/rules/text_table.h"
 #include "text_decoding.h"
 #include "workbook_rows.h"
+#include "xls_rows.h"
+#include "zip_parts.h"
 
 namespace tessorin::roster {
 namespace {
 
-bool IsWorkbook(const QString& path, const QByteArray& bytes) {
-  return bytes.startsWith("PK\x03\x04") ||
-         QFileInfo(path).suffix().compare(u"xlsx", Qt::CaseInsensitive) == 0;
+using Kind = RosterProblem::Kind;
+
+bool SuffixIs(const QString& path, std::initializer_list<const char16_t*> suffixes) {
+  const QString suffix = QFileInfo(path).suffix();
+  return std::any_of(suffixes.begin(), suffixes.end(), [&](const char16_t* wanted) {
+    return suffix.compare(QStringView(wanted), Qt::CaseInsensitive) == 0;
+  });
 }
 
-// Commas make a CSV unless the suffix or a tab says otherwise.
-bool IsCommaSeparated(const QString& path, const QString& text) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == u"csv") {
-    return true;
+bool ReadZipped(const QByteArray& bytes, PupilCollector& pupils) {
+  ZipParts parts(bytes);
+  RosterProblem problem;
+  if (!parts.Open(problem)) {
+    return pupils.Refuse(problem);
   }
-  if (suffix == u"tsv" || suffix == u"tab" || text.contains(u'\t')) {
-    return false;
+  if (parts.Has(QStringLiteral("xl/workbook.xml"))) {
+    return ReadXlsxRows(parts, pupils);
   }
-  return text.contains(u',');
+  if (parts.Has(QStringLiteral("content.xml"))) {
+    return ReadOdsRows(parts, pupils);
+  }
+  if (parts.Has(QStringLiteral("Index/Document.iwa"))) {
+    return pupils.Refuse({Kind::UnsupportedFormat, 0, {}, u".numbers"});
+  }
+  return pupils.Refuse({Kind::MissingPart, 0, u"xl/workbook.xml"});
 }
 
-bool TextRows(const QByteArray& bytes, const QString& path, std::vector<TableRow>& rows,
-              bool& padded, RosterError& error) {
+bool ReadCompound(const QByteArray& bytes, const QString& path, PupilCollector& pupils) {
+  if (IsEncryptedOfficeFile(bytes)) {
+    return pupils.Refuse({Kind::EncryptedWorkbook});
+  }
+  if (SuffixIs(path, {u"wps", u"doc", u"ppt", u"dps"})) {
+    const QString suffix = u'.' + QFileInfo(path).suffix().toLower();
+    return pupils.Refuse({Kind::UnsupportedFormat, 0, {}, suffix.toStdU16String()});
+  }
+  return ReadXlsRows(bytes, pupils);
+}
+
+bool ReadText(const QByteArray& bytes, const QString& path, PupilCollector& pupils) {
   QString text;
-  int badLine = 0;
-  if (!DecodeText(bytes, text, badLine)) {
-    error.kind = RosterError::Kind::NotText;
-    error.line = badLine;
-    return false;
+  RosterProblem problem;
+  if (!DecodeText(bytes, text, problem)) {
+    return pupils.Refuse(problem);
   }
-  padded = IsCommaSeparated(path, text);
-  if (!padded) {
-    rows = TabSeparatedRows(text);
-    return true;
-  }
-  if (!CommaSeparatedRows(text, rows, badLine)) {
-    error.kind = RosterError::Kind::UnclosedQuote;
-    error.line = badLine;
-    return false;
-  }
-  return true;
+  // Only a .csv splits at commas: in any other list a comma is part of a name.
+  return SuffixIs(path, {u"csv"}) ? ReadCommaSeparated(View(text), pupils)
+                                   : ReadTabSeparated(View(text), pupils);
 }
 
 }  // namespace
 
 bool ReadRosterBytes(const QByteArray& bytes, const QString& path, const QString& defaultClass,
-                     std::vector<Pupil>& pupils, RosterError& error) {
-  pupils.clear();
-  error = {RosterError::Kind::NoPupils, path, 0, {}};
+                     Roster& roster, RosterError& error) {
+  roster = {};
+  error = {};
+  error.path = path;
   if (bytes.size() > kMaxFileBytes) {
-    error.kind = RosterError::Kind::TooLarge;
+    error.kind = Kind::TooLarge;
     return false;
   }
-  std::vector<TableRow> rows;
-  bool padded = true;
-  if (IsWorkbook(path, bytes)) {
-    if (!WorkbookRows(bytes, rows, error)) {
-      return false;
-    }
-  } else if (!TextRows(bytes, path, rows, padded, error)) {
+  const bool zipped = bytes.startsWith("PK\x03\x04");
+  const bool compound = bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+  // Spreadsheets write empty trailing cells; only typed text counts every tab.
+  PupilCollector pupils(defaultClass.toStdU16String(), !zipped && !compound);
+  bool read = false;
+  if (zipped) {
+    read = ReadZipped(bytes, pupils);
+  } else if (compound) {
+    read = ReadCompound(bytes, path, pupils);
+  } else if (SuffixIs(path, {u"numbers", u"pages", u"key"})) {
+    read = pupils.Refuse({Kind::UnsupportedFormat, 0, {},
+                          (u'.' + QFileInfo(path).suffix().toLower()).toStdU16String()});
+  } else if (SuffixIs(path, {u"xlsx", u"xls", u"ods", u"et"})) {
+    read = pupils.Refuse({Kind::NotAWorkbook});
+  } else {
+    read = ReadText(bytes, path, pupils);
+  }
+  if (!read || !pupils.Finish()) {
+    static_cast<RosterProblem&>(error) = pupils.Problem();
     return false;
   }
-  return PupilsOfRows(rows, defaultClass, padded, pupils, error);
+  for (const ListedPupil& pupil : pupils.Pupils()) {
+    roster.pupils.push_back({ToQString(pupil.classText), ToQString(pupil.nameText), pupil.line});
+  }
+  roster.skippedLines = pupils.SkippedLines();
+  return true;
 }
 
-bool ReadRoster(const QString& path, const QString& defaultClass, std::vector<Pupil>& pupils,
+bool ReadRoster(const QString& path, const QString& defaultClass, Roster& roster,
                 RosterError& error) {
-  pupils.clear();
-  error = {RosterError::Kind::CannotRead, path, 0, {}};
+  roster = {};
+  error = {};
+  error.path = path;
+  error.kind = Kind::CannotRead;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    error.detail = file.errorString();
+    error.detail = file.errorString().toStdU16String();
     return false;
   }
   // One byte past the limit is enough to know; a mistaken huge file is never read whole.
   const QByteArray bytes = file.read(kMaxFileBytes + 1);
   if (file.error() != QFileDevice::NoError) {
-    error.detail = file.errorString();
+    error.detail = file.errorString().toStdU16String();
     return false;
   }
-  return ReadRosterBytes(bytes, path, defaultClass, pupils, error);
+  return ReadRosterBytes(bytes, path, defaultClass, roster, error);
 }
 
 }  // namespace tessorin::roster

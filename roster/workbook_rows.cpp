@@ -1,209 +1,284 @@
 #include "workbook_rows.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
-#include <QBuffer>
-#include <QXmlStreamReader>
-
-#include "roster_limits.h"
+#include "qt_text/qt_text.h"
+#include "roster/rules/roster_limits.h"
 
 namespace tessorin::roster {
 namespace {
 
-// Reads workbook parts, never more in all than the unpacked limit, whatever the sizes the
-// archive declares.
-class Parts {
-public:
-  explicit Parts(const QByteArray& workbook)
-      : buffer_(const_cast<QByteArray*>(&workbook)), zip_(&buffer_) {}
+using Kind = RosterProblem::Kind;
 
-  bool Open(RosterError& error) {
-    if (!zip_.open(QuaZip::mdUnzip)) {
-      return Fail(error, QStringLiteral("not a zip archive"));
-    }
-    qint64 declared = 0;
-    for (const QuaZipFileInfo64& info : zip_.getFileInfoList64()) {
-      declared += static_cast<qint64>(info.uncompressedSize);
-    }
-    if (declared > kMaxUnpackedBytes) {
-      error.kind = RosterError::Kind::TooLarge;
+// More distinct strings than any class list holds; each is kept cut, so they stay small.
+constexpr std::size_t kMaxSharedStrings = 100000;
+
+// A workbook's shared strings in one pool, as cells keep them (trimmed, cut).
+class SharedStrings {
+public:
+  bool Add(TableCell cell) {
+    if (ends_.size() >= kMaxSharedStrings) {
       return false;
     }
+    pool_ += cell.text;
+    ends_.push_back(static_cast<std::uint32_t>(pool_.size()));
+    cut_.push_back(cell.cut);
     return true;
   }
+  // The string at `index` as a cell of `column`, or nothing when there is none.
+  std::optional<TableCell> At(std::size_t index, int column) const {
+    if (index >= ends_.size()) {
+      return std::nullopt;
+    }
+    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return TableCell{column, pool_.substr(begin, ends_[index] - begin), cut_[index]};
+  }
 
-  // The part's bytes; empty when it is missing.
-  bool Read(const QString& name, QByteArray& bytes, RosterError& error) {
-    bytes.clear();
-    if (!zip_.setCurrentFile(name)) {
-      return true;
+private:
+  std::u16string pool_;
+  std::vector<std::uint32_t> ends_;
+  std::vector<bool> cut_;
+};
+
+// Collects the text of one element (<si>, <is>), phonetic guides (<rPh>) left out.
+class RichText {
+public:
+  void Start() {
+    depth_ = 1;
+    skipping_ = 0;
+  }
+  bool Active() const { return depth_ > 0; }
+  // Takes a token inside the element; true once the element ends.
+  bool Take(const QXmlStreamReader& xml) {
+    if (xml.isStartElement()) {
+      ++depth_;
+      skipping_ += (skipping_ > 0 || xml.name() == u"rPh") ? 1 : 0;
+    } else if (xml.isEndElement()) {
+      --depth_;
+      skipping_ -= skipping_ > 0 ? 1 : 0;
+    } else if (xml.isCharacters() && skipping_ == 0) {
+      text.Append(View(xml.text()));
     }
-    QuaZipFile part(&zip_);
-    if (!part.open(QIODevice::ReadOnly)) {
-      return Fail(error, QStringLiteral("cannot unpack ") + name);
+    return depth_ == 0;
+  }
+  CellText text;
+
+private:
+  int depth_ = 0;
+  int skipping_ = 0;
+};
+
+// "C7" -> 2: the column letters of a cell reference, from 0; nothing past XFD.
+std::optional<int> ColumnOf(QStringView reference) {
+  int column = 0;
+  int letters = 0;
+  for (const QChar c : reference) {
+    if (c < u'A' || c > u'Z') {
+      break;
     }
-    bytes = part.read(kMaxUnpackedBytes - unpacked_ + 1);
-    unpacked_ += bytes.size();
-    if (unpacked_ > kMaxUnpackedBytes) {
-      error.kind = RosterError::Kind::TooLarge;
-      return false;
+    if (++letters > 3) {
+      return std::nullopt;
     }
-    part.close();
-    if (part.getZipError() != UNZ_OK) {
-      return Fail(error, QStringLiteral("cannot unpack ") + name);
+    column = column * 26 + (c.unicode() - u'A' + 1);
+  }
+  if (letters == 0 || column > kMaxSheetColumns) {
+    return std::nullopt;
+  }
+  return column - 1;
+}
+
+bool ReadSharedStrings(ZipParts& parts, SharedStrings& strings, RosterProblem& problem) {
+  const QString name = QStringLiteral("xl/sharedStrings.xml");
+  if (!parts.Has(name)) {
+    return true;  // a workbook of numbers and inline strings only
+  }
+  RichText item;
+  bool tooMany = false;
+  const bool read = parts.ReadXml(
+      name,
+      [&](const QXmlStreamReader& xml) {
+        if (item.Active()) {
+          if (item.Take(xml)) {
+            TableRow holder;
+            item.text.AddTo(holder, 0);
+            if (!strings.Add(holder.cells.empty() ? TableCell{} : std::move(holder.cells[0]))) {
+              tooMany = true;
+              return false;
+            }
+          }
+        } else if (xml.isStartElement() && xml.name() == u"si") {
+          item.Start();
+        }
+        return true;
+      },
+      problem);
+  if (tooMany) {
+    problem = {Kind::TooLarge, 0, name.toStdU16String()};
+  }
+  return read;
+}
+
+// The first worksheet's part, through the workbook's list of sheets and its relationships.
+bool FirstSheetPart(ZipParts& parts, QString& sheet, RosterProblem& problem) {
+  QString id;
+  if (!parts.ReadXml(
+          QStringLiteral("xl/workbook.xml"),
+          [&](const QXmlStreamReader& xml) {
+            if (xml.isStartElement() && xml.name() == u"sheet") {
+              for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+                if (attribute.name() == u"id") {
+                  id = attribute.value().toString();
+                }
+              }
+              return id.isEmpty();
+            }
+            return true;
+          },
+          problem) &&
+      id.isEmpty()) {
+    return false;
+  }
+  sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+  const QString links = QStringLiteral("xl/_rels/workbook.xml.rels");
+  if (id.isEmpty() || !parts.Has(links)) {
+    return true;
+  }
+  QString target;
+  if (!parts.ReadXml(
+          links,
+          [&](const QXmlStreamReader& xml) {
+            if (xml.isStartElement() && xml.attributes().value(QLatin1String("Id")) == id) {
+              target = xml.attributes().value(QLatin1String("Target")).toString();
+              return false;
+            }
+            return true;
+          },
+          problem) &&
+      target.isEmpty()) {
+    return false;
+  }
+  if (!target.isEmpty()) {
+    sheet = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+  }
+  return true;
+}
+
+// Streams the sheet's rows, one at a time, to the pupils.
+class SheetReader {
+public:
+  SheetReader(const SharedStrings& shared, PupilCollector& pupils)
+      : shared_(shared), pupils_(pupils) {}
+
+  bool Take(const QXmlStreamReader& xml) {
+    if (inCell_) {
+      return TakeInCell(xml);
+    }
+    if (xml.isStartElement() && xml.name() == u"row") {
+      // Rows come in order; a number out of order or past the sheet's last row is not trusted.
+      const int number = xml.attributes().value(QLatin1String("r")).toInt();
+      row_ = {number > row_.line && number <= kMaxSheetRows ? number : row_.line + 1, 0, {}};
+      nextColumn_ = 0;
+    } else if (xml.isEndElement() && xml.name() == u"row") {
+      return pupils_.Add(std::exchange(row_, TableRow{row_.line, 0, {}}));
+    } else if (xml.isStartElement() && xml.name() == u"c") {
+      return StartCell(xml);
     }
     return true;
   }
 
 private:
-  static bool Fail(RosterError& error, const QString& why) {
-    error.kind = RosterError::Kind::BadWorkbook;
-    error.detail = why;
-    return false;
+  bool StartCell(const QXmlStreamReader& xml) {
+    const QXmlStreamAttributes attributes = xml.attributes();
+    column_ = nextColumn_;
+    if (attributes.hasAttribute(QLatin1String("r"))) {
+      const std::optional<int> column = ColumnOf(attributes.value(QLatin1String("r")));
+      if (!column) {
+        return pupils_.Refuse({Kind::BadCellReference, row_.line, {},
+                               attributes.value(QLatin1String("r")).left(20).toString()
+                                   .toStdU16String()});
+      }
+      column_ = *column;
+    }
+    nextColumn_ = column_ + 1;
+    type_ = attributes.value(QLatin1String("t")).toString();
+    value_.clear();
+    inCell_ = true;
+    inValue_ = false;
+    return true;
   }
 
-  QBuffer buffer_;  // only read, never written
-  QuaZip zip_;
-  qint64 unpacked_ = 0;
+  bool TakeInCell(const QXmlStreamReader& xml) {
+    if (inline_.Active()) {
+      inline_.Take(xml);
+      return true;
+    }
+    if (xml.isStartElement() && xml.name() == u"is") {
+      inline_.Start();
+    } else if (xml.isStartElement() && xml.name() == u"v") {
+      inValue_ = true;
+    } else if (xml.isEndElement() && xml.name() == u"v") {
+      inValue_ = false;
+    } else if (xml.isCharacters() && inValue_) {
+      if (value_.size() < 64) {
+        value_ += xml.text().left(64);  // a number or an index; more is never needed
+      }
+    } else if (xml.isEndElement() && xml.name() == u"c") {
+      inCell_ = false;
+      return EndCell();
+    }
+    return true;
+  }
+
+  bool EndCell() {
+    if (type_ == u"inlineStr") {
+      inline_.text.AddTo(row_, column_);
+    } else if (type_ == u"s") {
+      bool ok = false;
+      const qulonglong index = value_.trimmed().toULongLong(&ok);
+      if (ok) {
+        if (std::optional<TableCell> cell = shared_.At(index, column_)) {
+          if (static_cast<int>(row_.cells.size()) >= kMaxRowCells) {
+            row_.tooWide = true;
+          } else if (!cell->text.empty()) {
+            row_.cells.push_back(std::move(*cell));
+          }
+        }
+      }
+    } else {
+      AddCell(row_, column_, View(value_));
+    }
+    inline_.text = CellText();
+    return true;
+  }
+
+  const SharedStrings& shared_;
+  PupilCollector& pupils_;
+  TableRow row_;
+  int nextColumn_ = 0;
+  int column_ = 0;
+  QString type_;
+  QString value_;
+  RichText inline_;
+  bool inCell_ = false;
+  bool inValue_ = false;
 };
-
-// All text of an element and its children, phonetic guides (rPh) left out.
-QString ElementText(QXmlStreamReader& xml) {
-  QString text;
-  int depth = 1;
-  int skipping = 0;
-  while (depth > 0 && !xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      ++depth;
-      if (xml.name() == u"rPh" || skipping > 0) {
-        ++skipping;
-      }
-    } else if (xml.isEndElement()) {
-      --depth;
-      if (skipping > 0) {
-        --skipping;
-      }
-    } else if (xml.isCharacters() && skipping == 0) {
-      text += xml.text();
-    }
-  }
-  return text;
-}
-
-QStringList SharedStrings(const QByteArray& part) {
-  QStringList strings;
-  QXmlStreamReader xml(part);
-  while (!xml.atEnd()) {
-    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
-      strings << ElementText(xml);
-    }
-  }
-  return strings;
-}
-
-// The first worksheet's part, through the workbook's list of sheets and its relationships.
-QString FirstSheetPart(const QByteArray& workbook, const QByteArray& relationships) {
-  QString id;
-  QXmlStreamReader sheets(workbook);
-  while (!sheets.atEnd() && id.isEmpty()) {
-    if (sheets.readNext() == QXmlStreamReader::StartElement && sheets.name() == u"sheet") {
-      for (const QXmlStreamAttribute& attribute : sheets.attributes()) {
-        if (attribute.name() == u"id") {
-          id = attribute.value().toString();
-        }
-      }
-    }
-  }
-  QXmlStreamReader links(relationships);
-  while (!links.atEnd() && !id.isEmpty()) {
-    if (links.readNext() == QXmlStreamReader::StartElement &&
-        links.attributes().value(QLatin1String("Id")) == id) {
-      const QString target = links.attributes().value(QLatin1String("Target")).toString();
-      return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
-    }
-  }
-  return QStringLiteral("xl/worksheets/sheet1.xml");
-}
-
-// "C7" -> 2: the column letters of a cell reference, from 0.
-int ColumnOf(QStringView reference) {
-  int column = 0;
-  for (const QChar c : reference) {
-    if (c < u'A' || c > u'Z') {
-      break;
-    }
-    column = column * 26 + (c.unicode() - u'A' + 1);
-  }
-  return column - 1;
-}
-
-std::vector<TableRow> SheetRows(const QByteArray& part, const QStringList& shared) {
-  std::vector<TableRow> rows;
-  QXmlStreamReader xml(part);
-  while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement) {
-      continue;
-    }
-    if (xml.name() == u"row") {
-      const int number = xml.attributes().value(QLatin1String("r")).toInt();
-      rows.push_back({number > 0 ? number : static_cast<int>(rows.size()) + 1, {}});
-    } else if (xml.name() == u"c" && !rows.empty()) {
-      QStringList& fields = rows.back().fields;
-      const int column = xml.attributes().hasAttribute(QLatin1String("r"))
-                             ? ColumnOf(xml.attributes().value(QLatin1String("r")))
-                             : static_cast<int>(fields.size());
-      const QString type = xml.attributes().value(QLatin1String("t")).toString();
-      QString value;
-      QString inline_;
-      for (int depth = 1; depth > 0 && !xml.atEnd();) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"v") {
-          value = xml.readElementText();
-        } else if (xml.isStartElement() && xml.name() == u"is") {
-          inline_ = ElementText(xml);
-        } else if (xml.isStartElement()) {
-          ++depth;
-        } else if (xml.isEndElement()) {
-          --depth;
-        }
-      }
-      QString text = type == u"inlineStr" ? inline_ : value;
-      if (type == u"s") {
-        text = shared.value(value.toInt());
-      }
-      if (column >= 0 && column < 16384) {
-        while (fields.size() <= column) {
-          fields << QString();
-        }
-        fields[column] = text;
-      }
-    }
-  }
-  return rows;
-}
 
 }  // namespace
 
-bool WorkbookRows(const QByteArray& bytes, std::vector<TableRow>& rows, RosterError& error) {
-  Parts parts(bytes);
-  QByteArray workbook;
-  QByteArray relationships;
-  QByteArray shared;
-  QByteArray sheet;
-  if (!parts.Open(error) || !parts.Read(QStringLiteral("xl/workbook.xml"), workbook, error) ||
-      !parts.Read(QStringLiteral("xl/_rels/workbook.xml.rels"), relationships, error) ||
-      !parts.Read(QStringLiteral("xl/sharedStrings.xml"), shared, error) ||
-      !parts.Read(FirstSheetPart(workbook, relationships), sheet, error)) {
-    return false;
+bool ReadXlsxRows(ZipParts& parts, PupilCollector& pupils) {
+  RosterProblem problem;
+  SharedStrings shared;
+  QString sheet;
+  if (!ReadSharedStrings(parts, shared, problem) || !FirstSheetPart(parts, sheet, problem)) {
+    return pupils.Refuse(problem);
   }
-  if (sheet.isEmpty()) {
-    error.kind = RosterError::Kind::BadWorkbook;
-    error.detail = QStringLiteral("it has no worksheet");
-    return false;
+  SheetReader reader(shared, pupils);
+  if (!parts.ReadXml(
+          sheet, [&](const QXmlStreamReader& xml) { return reader.Take(xml); }, problem)) {
+    return pupils.Refuse(problem);  // no effect when the pupils already refused the list
   }
-  rows = SheetRows(sheet, SharedStrings(shared));
   return true;
 }
 

@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <vector>
-
-#include "roster_error.h"
-#include "table_row.h"
+#include "roster/rules/pupil_collector.h"
+#include "zip_parts.h"
 
 namespace tessorin::roster {
 
-/// The rows of an .xlsx workbook's first worksheet, every cell as text: shared and inline
-/// strings as written, numbers as their stored digits. A workbook whose parts would unpack past
-/// the limit is refused before anything is unpacked. Returns false with the reason in `error`.
-[[nodiscard]] bool WorkbookRows(const QByteArray& workbook, std::vector<TableRow>& rows,
-                                RosterError& error);
+/// Feeds the rows of an .xlsx workbook's first worksheet to `pupils`, every cell as text:
+/// shared and inline strings as written (phonetic guides left out), numbers as their stored
+/// digits. Returns false when the workbook or the list is refused (`pupils` says why).
+bool ReadXlsxRows(ZipParts& parts, PupilCollector& pupils);
 
 }  // namespace tessorin::roster

@@ -11,7 +11,8 @@ packages=(
   libclang-rt-dev                    # libFuzzer and the sanitizer runtimes for clang
   qt6-base-dev                       # Qt Core for tessorin-sheets, Qt Widgets for the window
   libqpdf-dev                        # finishes the PDFs: exact text, bookmarks
-  libquazip1-qt6-dev                 # reads .xlsx class lists
+  libquazip1-qt6-dev                 # unpacks .xlsx and .ods class lists
+  libfreexl-dev pkg-config           # reads old Excel (.xls) class lists
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
   qt6-translations-l10n              # Qt's own menus and dialogs in the user's language

@@ -1,0 +1,61 @@
+#include "class_table.h"
+
+#include <algorithm>
+
+#include "roster_limits.h"
+
+namespace tessorin::roster {
+namespace {
+
+// Enough beyond the kept length that trailing blanks are still seen as blanks.
+constexpr std::size_t kRawCellUnits = 2 * kMaxCellUnits + 2;
+
+}  // namespace
+
+bool IsBlank(char16_t c) noexcept { return c == u' ' || c == u'\t' || c == u'\u3000'; }
+
+const TableCell* CellAt(const TableRow& row, int column) noexcept {
+  const auto found = std::find_if(row.cells.begin(), row.cells.end(),
+                                  [column](const TableCell& cell) { return cell.column == column; });
+  return found == row.cells.end() ? nullptr : &*found;
+}
+
+void AddCell(TableRow& row, int column, std::u16string_view text, bool cutBefore) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  if (text.empty() && !cutBefore) {
+    return;
+  }
+  if (static_cast<int>(row.cells.size()) >= kMaxRowCells) {
+    row.tooWide = true;
+    return;
+  }
+  const bool cut = cutBefore || text.size() > static_cast<std::size_t>(kMaxCellUnits);
+  row.cells.push_back({column, std::u16string(text.substr(0, kMaxCellUnits)), cut});
+}
+
+void CellText::Append(std::u16string_view piece) {
+  if (text_.empty()) {
+    while (!piece.empty() && IsBlank(piece.front())) {
+      piece.remove_prefix(1);  // leading blanks would only crowd the kept prefix
+    }
+  }
+  const std::size_t room = kRawCellUnits - std::min(kRawCellUnits, text_.size());
+  text_.append(piece.substr(0, room));
+  if (piece.size() > room) {
+    const std::u16string_view rest = piece.substr(room);
+    dropped_ = dropped_ || std::any_of(rest.begin(), rest.end(), [](char16_t c) { return !IsBlank(c); });
+  }
+}
+
+void CellText::AddTo(TableRow& row, int column) {
+  AddCell(row, column, text_, dropped_);
+  text_.clear();
+  dropped_ = false;
+}
+
+}  // namespace tessorin::roster

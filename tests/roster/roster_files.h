@@ -1,0 +1,143 @@
+#pragma once
+
+// Class lists made the way spreadsheet programs save them: zipped workbooks (.xlsx, .ods),
+// old Excel workbooks (.xls) and text in the encodings Chinese schools use.
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+#include <utility>
+#include <vector>
+
+#include "support/xls_writer.h"
+
+namespace tessorin::testing {
+
+using Table = std::vector<std::vector<QString>>;  // rows of cells; an empty cell is ""
+
+inline QByteArray Encoded(const char* encoding, const QString& text) {
+  QStringEncoder encoder(encoding);
+  return encoder(text);
+}
+
+inline QByteArray Utf16(QStringConverter::Encoding order, const QString& text) {
+  QStringEncoder encoder(order, QStringEncoder::Flag::WriteBom);
+  return encoder(text);
+}
+
+/// Parts in a zip archive, as both workbook formats keep them.
+inline QByteArray Zipped(const std::vector<std::pair<QString, QByteArray>>& parts) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  QuaZip zip(&buffer);
+  zip.open(QuaZip::mdCreate);
+  for (const auto& [name, content] : parts) {
+    QuaZipFile part(&zip);
+    part.open(QIODevice::WriteOnly, QuaZipNewInfo(name));
+    part.write(content);
+    part.close();
+  }
+  zip.close();
+  return bytes;
+}
+
+inline QByteArray XmlEscaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
+
+/// An .xlsx whose first sheet holds `sheetData` (rows of <c> elements), strings shared.
+inline QByteArray XlsxWithSheet(const QByteArray& sheetData, const QByteArray& sharedStrings = {}) {
+  std::vector<std::pair<QString, QByteArray>> parts{
+      {"xl/workbook.xml", R"(<workbook xmlns:r="urn:r"><sheets><sheet name="名单" r:id="rId1"/></sheets></workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+  if (!sharedStrings.isEmpty()) {
+    parts.emplace_back("xl/sharedStrings.xml", "<sst>" + sharedStrings + "</sst>");
+  }
+  return Zipped(parts);
+}
+
+inline QByteArray ColumnLetters(int column) {
+  QByteArray letters;
+  for (int n = column + 1; n > 0; n = (n - 1) / 26) {
+    letters.prepend(static_cast<char>('A' + (n - 1) % 26));
+  }
+  return letters;
+}
+
+/// An .xlsx of the table, every text cell a shared string (as Excel saves), numbers as numbers.
+inline QByteArray Xlsx(const Table& table) {
+  QByteArray shared;
+  QByteArray rows;
+  int strings = 0;
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    const QByteArray line = QByteArray::number(static_cast<int>(r) + 1);
+    rows += "<row r=\"" + line + "\">";
+    for (std::size_t c = 0; c < table[r].size(); ++c) {
+      const QString& cell = table[r][c];
+      if (cell.isEmpty()) {
+        continue;
+      }
+      const QByteArray reference = ColumnLetters(static_cast<int>(c)) + line;
+      bool number = false;
+      cell.toLongLong(&number);
+      if (number) {
+        rows += "<c r=\"" + reference + "\"><v>" + cell.toUtf8() + "</v></c>";
+      } else {
+        shared += "<si><t xml:space=\"preserve\">" + XmlEscaped(cell) + "</t></si>";
+        rows += "<c r=\"" + reference + "\" t=\"s\"><v>" + QByteArray::number(strings++) + "</v></c>";
+      }
+    }
+    rows += "</row>";
+  }
+  return XlsxWithSheet(rows, shared);
+}
+
+/// An .ods of the table, with the trailing runs of empty cells and rows LibreOffice writes.
+inline QByteArray Ods(const Table& table) {
+  QByteArray content =
+      R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
+      R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+      R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+      R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>)"
+      R"(<office:spreadsheet><table:table table:name="名单">)";
+  for (const auto& row : table) {
+    content += "<table:table-row>";
+    for (const QString& cell : row) {
+      content += cell.isEmpty() ? QByteArray("<table:table-cell/>")
+                                : "<table:table-cell><text:p>" + XmlEscaped(cell) +
+                                      "</text:p></table:table-cell>";
+    }
+    content += R"(<table:table-cell table:number-columns-repeated="1020"/></table:table-row>)";
+  }
+  content += R"(<table:table-row table:number-rows-repeated="1048000"><table:table-cell )"
+             R"(table:number-columns-repeated="1024"/></table:table-row>)"
+             R"(</table:table><table:table table:name="二"><table:table-row><table:table-cell>)"
+             R"(<text:p>不是这张</text:p></table:table-cell></table:table-row></table:table>)"
+             R"(</office:spreadsheet></office:body></office:document-content>)";
+  return Zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                 {"content.xml", content}});
+}
+
+/// An .xls of the table, as Excel 97–2003 saves it.
+inline QByteArray Xls(const Table& table) {
+  std::vector<XlsCell> cells;
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    for (std::size_t c = 0; c < table[r].size(); ++c) {
+      const QString& cell = table[r][c];
+      bool number = false;
+      const double value = cell.toDouble(&number);
+      using Value = std::variant<std::u16string, double>;
+      if (!cell.isEmpty()) {
+        cells.push_back({static_cast<int>(r), static_cast<int>(c),
+                         number ? Value(value) : Value(cell.toStdU16String())});
+      }
+    }
+  }
+  return QByteArray::fromStdString(XlsWorkbook(cells));
+}
+
+}  // namespace tessorin::testing

@@ -1,0 +1,244 @@
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tessorin::testing {
+
+/// One cell of a legacy .xls worksheet; row and column count from 0.
+struct XlsCell {
+  int row;
+  int column;
+  std::variant<std::u16string, double> value;
+};
+
+/// The extent a worksheet claims to use, ends exclusive, as a file may declare it.
+struct XlsDimensions {
+  std::uint32_t firstRow;
+  std::uint32_t rowsEnd;
+  std::uint16_t firstColumn;
+  std::uint16_t columnsEnd;
+};
+
+/// One worksheet; without `declaredDimensions` the sheet declares the extent of its cells.
+struct XlsSheet {
+  std::u16string name = u"Sheet1";
+  std::vector<XlsCell> cells;
+  std::optional<XlsDimensions> declaredDimensions;
+};
+
+namespace xls_detail {
+
+// Longest record body a reader must accept; longer bodies would need CONTINUE records.
+inline constexpr std::size_t kMaxRecordBody = 8224;
+inline constexpr std::size_t kSectorBytes = 512;
+inline constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
+inline constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+inline constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
+inline constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+
+inline void PutLittleEndian(std::string& bytes, std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+inline void PatchLittleEndian(std::string& bytes, std::size_t at, std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+inline void PutUtf16(std::string& bytes, std::u16string_view text) {
+  for (const char16_t unit : text) PutLittleEndian(bytes, unit, 2);
+}
+
+inline void PutRecord(std::string& stream, std::uint16_t type, const std::string& body) {
+  if (body.size() > kMaxRecordBody) {
+    throw std::length_error("xls record too long for a single record; keep test lists small");
+  }
+  PutLittleEndian(stream, type, 2);
+  PutLittleEndian(stream, body.size(), 2);
+  stream += body;
+}
+
+// BIFF8 BOF; `kind` 0x0005 opens the workbook globals, 0x0010 a worksheet.
+inline void PutBof(std::string& stream, std::uint16_t kind) {
+  std::string body;
+  PutLittleEndian(body, 0x0600, 2);
+  PutLittleEndian(body, kind, 2);
+  PutLittleEndian(body, 0x0DBB, 2);  // build and year of the writing application
+  PutLittleEndian(body, 0x07CC, 2);
+  PutLittleEndian(body, 0, 4);
+  PutLittleEndian(body, 0x06, 4);  // lowest BIFF version able to read the file
+  PutRecord(stream, 0x0809, body);
+}
+
+inline XlsDimensions ExtentOf(const std::vector<XlsCell>& cells) {
+  if (cells.empty()) return {0, 0, 0, 0};
+  XlsDimensions extent{0xFFFFFFFF, 0, 0xFFFF, 0};
+  for (const XlsCell& cell : cells) {
+    const auto row = static_cast<std::uint32_t>(cell.row);
+    const auto column = static_cast<std::uint16_t>(cell.column);
+    extent.firstRow = std::min(extent.firstRow, row);
+    extent.rowsEnd = std::max(extent.rowsEnd, row + 1);
+    extent.firstColumn = std::min(extent.firstColumn, column);
+    extent.columnsEnd = std::max(extent.columnsEnd, static_cast<std::uint16_t>(column + 1));
+  }
+  return extent;
+}
+
+// Wraps the stream as "Workbook" in a version 3 compound file laid out as: FAT sectors, the
+// stream's sectors, one directory sector. The stream is at least 4096 bytes long, so it lives in
+// ordinary sectors and the file needs no mini stream.
+inline std::string CompoundFile(std::string stream) {
+  stream.resize(std::max<std::size_t>(stream.size(), 4096), '\0');
+  const std::size_t streamSectors = (stream.size() + kSectorBytes - 1) / kSectorBytes;
+  stream.resize(streamSectors * kSectorBytes, '\0');
+  constexpr std::size_t kEntriesPerFatSector = kSectorBytes / 4;
+  std::size_t fatSectors = 1;
+  while (fatSectors * kEntriesPerFatSector < fatSectors + streamSectors + 1) ++fatSectors;
+  if (fatSectors > 109) throw std::length_error("xls stream too long for a header-only FAT list");
+  const std::size_t directorySector = fatSectors + streamSectors;
+
+  std::string file;
+  file += std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  file.append(16, '\0');             // class id
+  PutLittleEndian(file, 0x003E, 2);  // minor version
+  PutLittleEndian(file, 0x0003, 2);  // major version: 512-byte sectors
+  PutLittleEndian(file, 0xFFFE, 2);  // little-endian byte order mark
+  PutLittleEndian(file, 9, 2);       // sector size 2^9
+  PutLittleEndian(file, 6, 2);       // mini sector size 2^6
+  file.append(6, '\0');              // reserved
+  PutLittleEndian(file, 0, 4);       // directory sector count, always 0 in version 3
+  PutLittleEndian(file, fatSectors, 4);
+  PutLittleEndian(file, directorySector, 4);
+  PutLittleEndian(file, 0, 4);            // transaction signature
+  PutLittleEndian(file, 4096, 4);         // streams shorter than this would go to the mini stream
+  PutLittleEndian(file, kEndOfChain, 4);  // no mini FAT
+  PutLittleEndian(file, 0, 4);
+  PutLittleEndian(file, kEndOfChain, 4);  // no DIFAT sectors: the header lists every FAT sector
+  PutLittleEndian(file, 0, 4);
+  for (std::size_t i = 0; i < 109; ++i) PutLittleEndian(file, i < fatSectors ? i : kFreeSector, 4);
+
+  std::vector<std::uint32_t> fat(fatSectors * kEntriesPerFatSector, kFreeSector);
+  std::fill_n(fat.begin(), fatSectors, kFatSector);
+  for (std::size_t i = 0; i < streamSectors; ++i) {
+    fat[fatSectors + i] =
+        i + 1 < streamSectors ? static_cast<std::uint32_t>(fatSectors + i + 1) : kEndOfChain;
+  }
+  fat[directorySector] = kEndOfChain;
+  for (const std::uint32_t next : fat) PutLittleEndian(file, next, 4);
+  file += stream;
+
+  const auto putEntry = [&file](std::u16string_view name, std::uint8_t type, std::uint32_t child,
+                                std::size_t start, std::size_t size) {
+    const std::size_t entryStart = file.size();
+    PutUtf16(file, name);
+    file.resize(entryStart + 64, '\0');
+    PutLittleEndian(file, name.empty() ? 0 : 2 * (name.size() + 1), 2);  // bytes, with the NUL
+    file.push_back(static_cast<char>(type));
+    file.push_back(name.empty() ? 0 : 1);  // colour black: a one-node tree is trivially valid
+    PutLittleEndian(file, kNoEntry, 4);    // left sibling
+    PutLittleEndian(file, kNoEntry, 4);    // right sibling
+    PutLittleEndian(file, child, 4);
+    file.append(16 + 4 + 8 + 8, '\0');  // class id, state bits, creation and change times
+    PutLittleEndian(file, start, 4);
+    PutLittleEndian(file, size, 8);
+  };
+  putEntry(u"Root Entry", 5, 1, kEndOfChain, 0);
+  putEntry(u"Workbook", 2, kNoEntry, fatSectors, stream.size());
+  putEntry(u"", 0, kNoEntry, 0, 0);
+  putEntry(u"", 0, kNoEntry, 0, 0);
+  return file;
+}
+
+}  // namespace xls_detail
+
+/// The bytes of an .xls (Excel 97-2003) workbook holding `sheets` in order. Text is stored as
+/// UTF-16 in one shared string table record, so all text together must stay under about 8 KB
+/// (some 700 four-character names): past that it throws std::length_error rather than write
+/// a record readers would refuse. A cell outside 65536 x 256 throws std::out_of_range.
+inline std::string XlsWorkbook(const std::vector<XlsSheet>& sheets) {
+  using xls_detail::PutLittleEndian;
+  using xls_detail::PutRecord;
+  std::string stream;
+  xls_detail::PutBof(stream, 0x0005);
+  PutRecord(stream, 0x0042, std::string("\xB0\x04", 2));  // code page 1200: UTF-16
+  std::vector<std::size_t> sheetOffsetFields;
+  for (const XlsSheet& sheet : sheets) {
+    if (sheet.name.empty() || sheet.name.size() > 31) throw std::out_of_range("xls sheet name");
+    std::string body;
+    sheetOffsetFields.push_back(stream.size() + 4);
+    PutLittleEndian(body, 0, 4);  // stream offset of the sheet's BOF, patched below
+    PutLittleEndian(body, 0, 2);  // visible worksheet
+    PutLittleEndian(body, sheet.name.size(), 1);
+    PutLittleEndian(body, 0x01, 1);  // characters stored as UTF-16
+    xls_detail::PutUtf16(body, sheet.name);
+    PutRecord(stream, 0x0085, body);
+  }
+  std::string strings;
+  std::uint32_t stringCount = 0;
+  for (const XlsSheet& sheet : sheets) {
+    for (const XlsCell& cell : sheet.cells) {
+      if (const auto* text = std::get_if<std::u16string>(&cell.value)) {
+        PutLittleEndian(strings, text->size(), 2);
+        PutLittleEndian(strings, 0x01, 1);  // characters stored as UTF-16
+        xls_detail::PutUtf16(strings, *text);
+        ++stringCount;
+      }
+    }
+  }
+  std::string table;
+  PutLittleEndian(table, stringCount, 4);  // uses of strings in the workbook
+  PutLittleEndian(table, stringCount, 4);  // distinct strings; each use gets its own entry
+  PutRecord(stream, 0x00FC, table + strings);
+  PutRecord(stream, 0x000A, {});
+
+  std::uint32_t nextString = 0;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const XlsSheet& sheet = sheets[i];
+    xls_detail::PatchLittleEndian(stream, sheetOffsetFields[i], stream.size(), 4);
+    xls_detail::PutBof(stream, 0x0010);
+    const XlsDimensions extent =
+        sheet.declaredDimensions.value_or(xls_detail::ExtentOf(sheet.cells));
+    std::string dimensions;
+    PutLittleEndian(dimensions, extent.firstRow, 4);
+    PutLittleEndian(dimensions, extent.rowsEnd, 4);
+    PutLittleEndian(dimensions, extent.firstColumn, 2);
+    PutLittleEndian(dimensions, extent.columnsEnd, 2);
+    PutLittleEndian(dimensions, 0, 2);
+    PutRecord(stream, 0x0200, dimensions);
+    for (const XlsCell& cell : sheet.cells) {
+      if (cell.row < 0 || cell.row > 0xFFFF || cell.column < 0 || cell.column > 0xFF) {
+        throw std::out_of_range("xls cell outside 65536 rows x 256 columns");
+      }
+      std::string body;
+      PutLittleEndian(body, cell.row, 2);
+      PutLittleEndian(body, cell.column, 2);
+      PutLittleEndian(body, 0, 2);  // cell format: the first XF
+      if (const auto* number = std::get_if<double>(&cell.value)) {
+        PutLittleEndian(body, std::bit_cast<std::uint64_t>(*number), 8);
+        PutRecord(stream, 0x0203, body);
+      } else {
+        PutLittleEndian(body, nextString++, 4);
+        PutRecord(stream, 0x00FD, body);
+      }
+    }
+    PutRecord(stream, 0x000A, {});
+  }
+  return xls_detail::CompoundFile(std::move(stream));
+}
+
+/// The bytes of an .xls workbook with one worksheet named `sheetName` holding `cells`.
+inline std::string XlsWorkbook(const std::vector<XlsCell>& cells,
+                               std::u16string sheetName = u"Sheet1") {
+  return XlsWorkbook(std::vector<XlsSheet>{{std::move(sheetName), cells, std::nullopt}});
+}
+
+}  // namespace tessorin::testing
