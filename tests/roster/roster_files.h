@@ -96,8 +96,15 @@ inline QByteArray Xlsx(const Table& table) {
   return XlsxWithSheet(rows, shared);
 }
 
-/// An .ods of the table, with the trailing runs of empty cells and rows LibreOffice writes.
-inline QByteArray Ods(const Table& table) {
+/// An .ods holding `content` as its content.xml.
+inline QByteArray OdsOf(const QByteArray& content) {
+  return Zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                 {"content.xml", content}});
+}
+
+/// The content.xml of the table, with the trailing runs of empty cells and rows LibreOffice
+/// writes.
+inline QByteArray OdsContent(const Table& table) {
   QByteArray content =
       R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
       R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
@@ -118,9 +125,10 @@ inline QByteArray Ods(const Table& table) {
              R"(</table:table><table:table table:name="二"><table:table-row><table:table-cell>)"
              R"(<text:p>不是这张</text:p></table:table-cell></table:table-row></table:table>)"
              R"(</office:spreadsheet></office:body></office:document-content>)";
-  return Zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                 {"content.xml", content}});
+  return content;
 }
+
+inline QByteArray Ods(const Table& table) { return OdsOf(OdsContent(table)); }
 
 /// An .xls of the table, as Excel 97–2003 saves it.
 inline QByteArray Xls(const Table& table) {
@@ -139,5 +147,74 @@ inline QByteArray Xls(const Table& table) {
   }
   return QByteArray::fromStdString(XlsWorkbook(cells));
 }
+
+/// Crafted workbooks, each a few KB, that once crashed, exhausted or fooled the reader.
+namespace hostile {
+
+/// One shared string of a million characters in 5,000 cells of a row.
+inline QByteArray JoinBomb() {
+  QByteArray row = R"(<row r="1">)";
+  for (int c = 0; c < 5000; ++c) {
+    row += "<c r=\"" + ColumnLetters(c) + "1\" t=\"s\"><v>0</v></c>";
+  }
+  return XlsxWithSheet(row + "</row>", "<si><t>" + QByteArray(1'000'000, 'x') + "</t></si>");
+}
+
+/// A header, then rows of a name and one more cell out at XFD, the last column.
+inline QByteArray FarColumns(int rows) {
+  QByteArray data = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>姓名</t></is></c></row>)";
+  for (int r = 2; r <= rows; ++r) {
+    const QByteArray line = QByteArray::number(r);
+    data += "<row r=\"" + line + "\"><c r=\"A" + line + "\" t=\"inlineStr\"><is><t>学生" + line +
+            "</t></is></c><c r=\"XFD" + line + "\"><v>1</v></c></row>";
+  }
+  return XlsxWithSheet(data);
+}
+
+/// An entity of 4,000 characters used 10,000 times: a 40-million-character name.
+inline QByteArray QuadraticEntity() {
+  return XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>)" +
+                       QByteArray("&e;").repeated(10000) + "</t></is></c></row>")
+      .replace("<worksheet>", "<!DOCTYPE worksheet [<!ENTITY e \"" + QByteArray(4000, 'x') +
+                                  "\">]><worksheet>");
+}
+
+/// Nested entities that would unfold to a billion characters.
+inline QByteArray BillionLaughs() {
+  QByteArray dtd = R"(<!DOCTYPE worksheet [<!ENTITY l0 "ha">)";
+  for (int k = 1; k <= 9; ++k) {
+    dtd += "<!ENTITY l" + QByteArray::number(k) + " \"" +
+           ("&l" + QByteArray::number(k - 1) + ";").repeated(10) + "\">";
+  }
+  return XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>&l9;</t></is></c></row>)")
+      .replace("<worksheet>", dtd + "]><worksheet>");
+}
+
+/// A zip whose central directory declares a part of nearly 4 GiB.
+inline QByteArray DeclaredHuge() {
+  QByteArray bytes = XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>张三</t></is></c></row>)");
+  const qsizetype central = bytes.indexOf("PK\x01\x02");
+  for (int k = 0; k < 4; ++k) {
+    bytes[central + 24 + k] = k == 0 ? '\xFE' : '\xFF';  // uncompressed size, 0xFFFFFFFE
+  }
+  return bytes;
+}
+
+/// An .ods row of one name repeated a million times.
+inline QByteArray RepeatedRows() {
+  return OdsOf(OdsContent({{"姓名"}}).replace(
+      "</table:table-row><table:table-row table:number-rows-repeated=\"1048000\">",
+      "</table:table-row><table:table-row table:number-rows-repeated=\"1000000\">"
+      "<table:table-cell><text:p>张三</text:p></table:table-cell></table:table-row>"
+      "<table:table-row>"));
+}
+
+/// An .xls that declares every cell of its sheet (65,536 rows of 256) and fills three.
+inline QByteArray XlsDeclaringEveryCell() {
+  return QByteArray::fromStdString(XlsWorkbook(
+      {XlsSheet{u"Sheet1", {{0, 0, u"姓名"}, {1, 0, u"张三"}, {2, 0, u"李四"}}, XlsDimensions{0, 65536, 0, 256}}}));
+}
+
+}  // namespace hostile
 
 }  // namespace tessorin::testing

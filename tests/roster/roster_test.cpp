@@ -237,6 +237,36 @@ INSTANTIATE_TEST_SUITE_P(
                  1}),
     [](const auto& row) { return std::string(row.param.name); });
 
+std::vector<Named> FarColumnPupils(int rows) {
+  std::vector<Named> pupils;
+  for (int r = 2; r <= rows; ++r) {
+    pupils.emplace_back(kDefault, QStringLiteral("学生%1").arg(r));
+  }
+  return pupils;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ReadRosterTest,
+    ::testing::Values(
+        ListCase{"OneStringInFiveThousandCells", testing::hostile::JoinBomb(), "a.xlsx", {},
+                 Kind::RowTooWide, 1},
+        ListCase{"CellsOutAtXfd", testing::hostile::FarColumns(300), "a.xlsx", FarColumnPupils(300)},
+        ListCase{"QuadraticEntity", testing::hostile::QuadraticEntity(), "a.xlsx", {}, Kind::BrokenXml, 1},
+        ListCase{"BillionLaughs", testing::hostile::BillionLaughs(), "a.xlsx", {}, Kind::BrokenXml, 1},
+        ListCase{"DeclaredSizeNearFourGiB", testing::hostile::DeclaredHuge(), "a.xlsx", {},
+                 Kind::TooLarge, 0},
+        ListCase{"RowRepeatedAMillionTimes", testing::hostile::RepeatedRows(), "a.ods", {},
+                 Kind::TooManyPupils, 10002},
+        ListCase{"XlsDeclaringEveryCell", testing::hostile::XlsDeclaringEveryCell(), "a.xls", {},
+                 Kind::TooLarge, 0},
+        ListCase{"CellRepeatedAcrossTheSheet",
+                 testing::OdsOf(testing::OdsContent({{"姓名"}}).replace(
+                     "<table:table-cell><text:p>姓名</text:p></table:table-cell>",
+                     "<table:table-cell table:number-columns-repeated=\"16384\"><text:p>姓名</text:p>"
+                     "</table:table-cell>")),
+                 "a.ods", {}, Kind::RowTooWide, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(ReadRoster, NamesAMissingFile) {
   Roster roster;
   RosterError error;
