@@ -43,14 +43,15 @@ bool ReadZipped(const QByteArray& bytes, PupilCollector& pupils) {
 }
 
 bool ReadCompound(const QByteArray& bytes, const QString& path, PupilCollector& pupils) {
-  if (IsEncryptedOfficeFile(bytes)) {
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (IsEncryptedOfficeFile(view)) {
     return pupils.Refuse({Kind::EncryptedWorkbook});
   }
   if (SuffixIs(path, {u"wps", u"doc", u"ppt", u"dps"})) {
     const QString suffix = u'.' + QFileInfo(path).suffix().toLower();
     return pupils.Refuse({Kind::UnsupportedFormat, 0, {}, suffix.toStdU16String()});
   }
-  return ReadXlsRows(bytes, pupils);
+  return ReadXlsRows(view, pupils);
 }
 
 bool ReadText(const QByteArray& bytes, const QString& path, PupilCollector& pupils) {

@@ -6,41 +6,12 @@
 
 #include "qt_text/qt_text.h"
 #include "roster/rules/roster_limits.h"
+#include "shared_strings.h"
 
 namespace tessorin::roster {
 namespace {
 
 using Kind = RosterProblem::Kind;
-
-// More distinct strings than any class list holds; each is kept cut, so they stay small.
-constexpr std::size_t kMaxSharedStrings = 100000;
-
-// A workbook's shared strings in one pool, as cells keep them (trimmed, cut).
-class SharedStrings {
-public:
-  bool Add(TableCell cell) {
-    if (ends_.size() >= kMaxSharedStrings) {
-      return false;
-    }
-    pool_ += cell.text;
-    ends_.push_back(static_cast<std::uint32_t>(pool_.size()));
-    cut_.push_back(cell.cut);
-    return true;
-  }
-  // The string at `index` as a cell of `column`, or nothing when there is none.
-  std::optional<TableCell> At(std::size_t index, int column) const {
-    if (index >= ends_.size()) {
-      return std::nullopt;
-    }
-    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return TableCell{column, pool_.substr(begin, ends_[index] - begin), cut_[index]};
-  }
-
-private:
-  std::u16string pool_;
-  std::vector<std::uint32_t> ends_;
-  std::vector<bool> cut_;
-};
 
 // Collects the text of one element (<si>, <is>), phonetic guides (<rPh>) left out.
 class RichText {
@@ -100,13 +71,9 @@ bool ReadSharedStrings(ZipParts& parts, SharedStrings& strings, RosterProblem& p
       name,
       [&](const QXmlStreamReader& xml) {
         if (item.Active()) {
-          if (item.Take(xml)) {
-            TableRow holder;
-            item.text.AddTo(holder, 0);
-            if (!strings.Add(holder.cells.empty() ? TableCell{} : std::move(holder.cells[0]))) {
-              tooMany = true;
-              return false;
-            }
+          if (item.Take(xml) && !strings.Add(item.text)) {
+            tooMany = true;
+            return false;
           }
         } else if (xml.isStartElement() && xml.name() == u"si") {
           item.Start();
@@ -238,13 +205,7 @@ private:
       bool ok = false;
       const qulonglong index = value_.trimmed().toULongLong(&ok);
       if (ok) {
-        if (std::optional<TableCell> cell = shared_.At(index, column_)) {
-          if (static_cast<int>(row_.cells.size()) >= kMaxRowCells) {
-            row_.tooWide = true;
-          } else if (!cell->text.empty()) {
-            row_.cells.push_back(std::move(*cell));
-          }
-        }
+        AddSharedCell(row_, column_, shared_, index);
       }
     } else {
       AddCell(row_, column_, View(value_));

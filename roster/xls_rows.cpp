@@ -1,155 +1,273 @@
 #include "xls_rows.h"
 
-#include <freexl.h>
-
-#include <QTemporaryFile>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
 
+#include "biff_records.h"
 #include "compound_file.h"
-#include "qt_text/qt_text.h"
-#include "roster/rules/roster_limits.h"
+#include "shared_strings.h"
 
 namespace tessorin::roster {
 namespace {
 
 using Kind = RosterProblem::Kind;
 
-// The reading library sets aside a slot for every cell a sheet declares and an entry for every
-// shared string, before any is read: these bounds keep that within a class list's needs.
-constexpr std::uint64_t kMaxDeclaredCells = 2'000'000;
-constexpr std::uint32_t kMaxSharedStrings = 1'000'000;
-
-std::string_view Bytes(const QByteArray& bytes) {
-  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-std::uint32_t Little(std::string_view bytes, std::size_t at, int width) {
-  std::uint32_t value = 0;
-  for (int k = width - 1; k >= 0; --k) {
-    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
-  }
-  return value;
-}
-
-// What the workbook stream's records declare before anything is read.
-struct Declared {
-  std::uint64_t cells = 0;
-  bool password = false;
-  bool tooManyStrings = false;
+enum Record : std::uint16_t {
+  kFormula = 0x0006,
+  kEndOfFile = 0x000A,
+  kPassword = 0x002F,  // FILEPASS: the rest is encrypted
+  kContinue = 0x003C,
+  kSheet = 0x0085,  // BOUNDSHEET
+  kMultipleNumbers = 0x00BD,  // MULRK
+  kSharedStrings = 0x00FC,  // SST
+  kSharedString = 0x00FD,  // LABELSST
+  kNumber = 0x0203,
+  kLabel = 0x0204,
+  kFormulaText = 0x0207,  // STRING: a formula's text result
+  kCompactNumber = 0x027E,  // RK
+  kBeginning = 0x0809,  // BOF
 };
 
-Declared ScanRecords(std::string_view stream) {
-  Declared declared;
-  for (std::size_t at = 0; at + 4 <= stream.size();) {
-    const std::uint32_t type = Little(stream, at, 2);
-    const std::size_t length = Little(stream, at + 2, 2);
-    const std::string_view body = stream.substr(at + 4, length);
-    if (type == 0x002F) {  // FILEPASS: the rest is encrypted
-      declared.password = true;
-    } else if (type == 0x0200 && body.size() >= 12) {  // DIMENSIONS, BIFF8
-      // Slots go from the first row and column to the last, as the ends are written.
-      declared.cells += std::uint64_t{Little(body, 4, 4)} * Little(body, 10, 2);
-    } else if (type == 0x0200 && body.size() >= 8) {  // DIMENSIONS, older BIFF
-      declared.cells += std::uint64_t{Little(body, 2, 2)} * Little(body, 6, 2);
-    } else if (type == 0x00FC && body.size() >= 8) {  // SST
-      declared.tooManyStrings = declared.tooManyStrings || Little(body, 4, 4) > kMaxSharedStrings;
-    }
-    at += 4 + length;
-  }
-  return declared;
-}
+constexpr std::uint32_t kBiff8 = 0x0600;
 
-std::optional<std::string> WorkbookStream(const QByteArray& bytes) {
-  if (auto stream = CompoundStream(Bytes(bytes), u"Workbook")) {
+std::optional<std::string> WorkbookStream(std::string_view bytes) {
+  if (auto stream = CompoundStream(bytes, u"Workbook")) {
     return stream;
   }
-  return CompoundStream(Bytes(bytes), u"Book");  // Excel 5 and 95
+  return CompoundStream(bytes, u"Book");  // Excel 5 and 95
 }
 
 // A number as a teacher sees it: whole numbers as their digits (a student number), others in
 // their shortest form.
-QString NumberText(double value) {
+std::u16string NumberText(double value) {
+  std::string text;
   if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
-    return QString::number(static_cast<long long>(value));
+    text = std::to_string(static_cast<long long>(value));
+  } else {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    text = buffer;
   }
-  return QString::number(value, 'g', 15);
+  return {text.begin(), text.end()};
 }
 
-class OpenWorkbook {
-public:
-  ~OpenWorkbook() {
-    if (handle != nullptr) {
-      freexl_close(handle);
+// An RK value: 30 bits of a whole number or of a double's top, perhaps to be divided by 100.
+double CompactNumber(std::uint32_t rk) {
+  double value = 0;
+  if ((rk & 0x02) != 0) {
+    value = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+  } else {
+    const std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFCU) << 32;
+    std::memcpy(&value, &bits, sizeof value);
+  }
+  return (rk & 0x01) != 0 ? value / 100 : value;
+}
+
+double DoubleAt(std::string_view body, std::size_t at) {
+  const std::uint64_t bits = LittleEndian(body, at, 4) |
+                             static_cast<std::uint64_t>(LittleEndian(body, at + 4, 4)) << 32;
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// The string table and the first worksheet's place, from the workbook's global records.
+struct Globals {
+  SharedStrings strings;
+  std::optional<std::uint32_t> firstSheet;
+};
+
+bool ReadGlobals(const std::vector<BiffRecord>& records, Globals& globals, PupilCollector& pupils) {
+  for (std::size_t i = 0; i < records.size() && records[i].type != kEndOfFile; ++i) {
+    const BiffRecord& record = records[i];
+    if (record.type == kPassword) {
+      return pupils.Refuse({Kind::EncryptedWorkbook});
+    }
+    if (record.type == kSheet && !globals.firstSheet && record.body.size() >= 6 &&
+        record.body[5] == 0) {  // the sheet type: 0 for a worksheet
+      globals.firstSheet = LittleEndian(record.body, 0, 4);
+    }
+    if (record.type != kSharedStrings) {
+      continue;
+    }
+    std::vector<std::string_view> pieces{record.body};
+    for (std::size_t next = i + 1; next < records.size() && records[next].type == kContinue; ++next) {
+      pieces.push_back(records[next].body);
+    }
+    BiffReader reader(std::move(pieces));
+    std::uint32_t total = 0;
+    std::uint32_t unique = 0;
+    if (!reader.Number(4, total) || !reader.Number(4, unique)) {
+      return pupils.Refuse({Kind::NotAWorkbook});
+    }
+    if (unique > SharedStrings::kMaxStrings) {
+      return pupils.Refuse({Kind::TooLarge});
+    }
+    for (std::uint32_t s = 0; s < unique; ++s) {
+      CellText text;
+      if (!reader.String(2, text)) {
+        return pupils.Refuse({Kind::NotAWorkbook});
+      }
+      (void)globals.strings.Add(text);
     }
   }
-  const void* handle = nullptr;
+  return true;
+}
+
+// Streams a worksheet's rows to the pupils. Excel writes cells row by row; a cell that goes
+// back to an earlier row means a damaged file.
+class SheetRows {
+public:
+  SheetRows(const SharedStrings& strings, PupilCollector& pupils)
+      : strings_(strings), pupils_(pupils) {}
+
+  bool Take(const BiffRecord& record) {
+    const std::string_view body = record.body;
+    if (body.size() < 6) {
+      return true;
+    }
+    const auto row = static_cast<int>(LittleEndian(body, 0, 2));
+    const auto column = static_cast<int>(LittleEndian(body, 2, 2));
+    switch (record.type) {
+      case kSharedString:
+        return Cell(row) && (AddSharedCell(row_, column, strings_, LittleEndian(body, 6, 4)), true);
+      case kLabel: {
+        CellText text;
+        BiffReader reader({body.substr(6)});
+        if (!Cell(row) || !reader.String(2, text)) {
+          return pupils_.Refuse({Kind::NotAWorkbook});
+        }
+        text.AddTo(row_, column);
+        return true;
+      }
+      case kNumber:
+        return Number(row, column, DoubleAt(body, 6));
+      case kCompactNumber:
+        return Number(row, column, CompactNumber(LittleEndian(body, 6, 4)));
+      case kMultipleNumbers:
+        for (std::size_t at = 4; at + 6 + 2 <= body.size(); at += 6) {
+          if (!Number(row, column + static_cast<int>((at - 4) / 6),
+                      CompactNumber(LittleEndian(body, at + 2, 4)))) {
+            return false;
+          }
+        }
+        return true;
+      case kFormula:
+        // A text result follows in its own record; a number is kept here. 0xFFFF in the top
+        // bytes marks a result that is no number.
+        if (LittleEndian(body, 12, 2) == 0xFFFF) {
+          pendingText_ = {row, column};
+          return Cell(row);
+        }
+        return Number(row, column, DoubleAt(body, 6));
+      default:
+        return true;
+    }
+  }
+
+  bool TakeFormulaText(const BiffRecord& record) {
+    if (!pendingText_) {
+      return true;
+    }
+    CellText text;
+    BiffReader reader({record.body});
+    if (reader.String(2, text)) {
+      text.AddTo(row_, pendingText_->second);
+    }
+    pendingText_.reset();
+    return true;
+  }
+
+  bool Finish() { return row_.line == 0 || pupils_.Add(std::move(row_)); }
+
+private:
+  bool Cell(int row) {
+    const int line = row + 1;
+    if (line == row_.line) {
+      return true;
+    }
+    if (line < row_.line) {
+      return pupils_.Refuse({Kind::NotAWorkbook});
+    }
+    if (row_.line > 0 && !pupils_.Add(std::move(row_))) {
+      return false;
+    }
+    row_ = TableRow{line, 0, {}};
+    return true;
+  }
+
+  bool Number(int row, int column, double value) {
+    if (!Cell(row)) {
+      return false;
+    }
+    AddCell(row_, column, NumberText(value));
+    return true;
+  }
+
+  const SharedStrings& strings_;
+  PupilCollector& pupils_;
+  TableRow row_;
+  std::optional<std::pair<int, int>> pendingText_;
 };
 
 }  // namespace
 
-bool IsEncryptedOfficeFile(const QByteArray& bytes) {
-  if (!IsCompoundFile(Bytes(bytes))) {
+bool IsEncryptedOfficeFile(std::string_view bytes) {
+  if (!IsCompoundFile(bytes)) {
     return false;
   }
-  if (CompoundStream(Bytes(bytes), u"EncryptedPackage")) {
+  if (CompoundStream(bytes, u"EncryptedPackage")) {
     return true;  // a password-protected .xlsx
   }
   const std::optional<std::string> stream = WorkbookStream(bytes);
-  return stream && ScanRecords(*stream).password;
+  if (!stream) {
+    return false;
+  }
+  for (const BiffRecord& record : BiffRecords(*stream, 0)) {
+    if (record.type == kPassword) {
+      return true;
+    }
+    if (record.type == kEndOfFile) {
+      break;
+    }
+  }
+  return false;
 }
 
-bool ReadXlsRows(const QByteArray& bytes, PupilCollector& pupils) {
+bool ReadXlsRows(std::string_view bytes, PupilCollector& pupils) {
   const std::optional<std::string> stream = WorkbookStream(bytes);
   if (!stream) {
     return pupils.Refuse({Kind::NotAWorkbook});
   }
-  const Declared declared = ScanRecords(*stream);
-  if (declared.password) {
-    return pupils.Refuse({Kind::EncryptedWorkbook});
-  }
-  if (declared.cells > kMaxDeclaredCells || declared.tooManyStrings) {
-    return pupils.Refuse({Kind::TooLarge});
-  }
-  // The library reads from a path: the bytes go to a private temporary file first.
-  QTemporaryFile file;
-  if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
-    return pupils.Refuse({Kind::CannotRead, 0, {}, file.errorString().toStdU16String()});
-  }
-  OpenWorkbook workbook;
-  unsigned int sheets = 0;
-  if (freexl_open(QFile::encodeName(file.fileName()).constData(), &workbook.handle) != FREEXL_OK ||
-      freexl_get_info(workbook.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK ||
-      sheets == 0 || freexl_select_active_worksheet(workbook.handle, 0) != FREEXL_OK) {
+  const std::vector<BiffRecord> globalRecords = BiffRecords(*stream, 0);
+  if (globalRecords.empty() || globalRecords.front().type != kBeginning) {
     return pupils.Refuse({Kind::NotAWorkbook});
   }
-  unsigned int rows = 0;
-  unsigned short columns = 0;
-  if (freexl_worksheet_dimensions(workbook.handle, &rows, &columns) != FREEXL_OK) {
+  if (LittleEndian(globalRecords.front().body, 0, 2) != kBiff8) {
+    return pupils.Refuse({Kind::UnsupportedFormat, 0, {}, u"Excel 95"});
+  }
+  Globals globals;
+  if (!ReadGlobals(globalRecords, globals, pupils)) {
+    return false;
+  }
+  if (!globals.firstSheet || *globals.firstSheet >= stream->size()) {
+    return pupils.Refuse({Kind::MissingPart});
+  }
+  SheetRows rows(globals.strings, pupils);
+  const std::vector<BiffRecord> sheet = BiffRecords(*stream, *globals.firstSheet);
+  if (sheet.empty() || sheet.front().type != kBeginning) {
     return pupils.Refuse({Kind::NotAWorkbook});
   }
-  for (unsigned int r = 0; r < rows; ++r) {
-    TableRow row{static_cast<int>(r) + 1, 0, {}};
-    for (unsigned short c = 0; c < columns; ++c) {
-      FreeXL_CellValue cell;
-      if (freexl_get_cell_value(workbook.handle, r, c, &cell) != FREEXL_OK) {
-        return pupils.Refuse({Kind::NotAWorkbook});
-      }
-      QString text;
-      if (cell.type == FREEXL_CELL_TEXT || cell.type == FREEXL_CELL_SST_TEXT) {
-        text = QString::fromUtf8(cell.value.text_value);
-      } else if (cell.type == FREEXL_CELL_INT) {
-        text = QString::number(cell.value.int_value);
-      } else if (cell.type == FREEXL_CELL_DOUBLE) {
-        text = NumberText(cell.value.double_value);
-      }
-      AddCell(row, c, View(text));
-    }
-    if (!pupils.Add(std::move(row))) {
+  for (std::size_t i = 1; i < sheet.size() && sheet[i].type != kEndOfFile; ++i) {
+    const bool taken = sheet[i].type == kFormulaText ? rows.TakeFormulaText(sheet[i])
+                                                     : rows.Take(sheet[i]);
+    if (!taken) {
       return false;
     }
   }
-  return true;
+  return rows.Finish();
 }
 
 }  // namespace tessorin::roster

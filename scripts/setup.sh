@@ -12,7 +12,6 @@ packages=(
   qt6-base-dev                       # Qt Core for tessorin-sheets, Qt Widgets for the window
   libqpdf-dev                        # finishes the PDFs: exact text, bookmarks
   libquazip1-qt6-dev                 # unpacks .xlsx and .ods class lists
-  libfreexl-dev pkg-config           # reads old Excel (.xls) class lists
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
   qt6-translations-l10n              # Qt's own menus and dialogs in the user's language

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessorin::roster {
@@ -31,6 +32,10 @@ struct RosterProblem {
     NoPupils,
     TooManyPupils,      // line: the first pupil past the limit
   };
+  RosterProblem() = default;
+  RosterProblem(Kind kind_, int line_ = 0, std::u16string part_ = {}, std::u16string detail_ = {})
+      : kind(kind_), line(line_), part(std::move(part_)), detail(std::move(detail_)) {}
+
   Kind kind = Kind::NoPupils;
   int line = 0;  // from 1; 0 when no one line is to blame
   std::u16string part;

@@ -257,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::TooLarge, 0},
         ListCase{"RowRepeatedAMillionTimes", testing::hostile::RepeatedRows(), "a.ods", {},
                  Kind::TooManyPupils, 10002},
-        ListCase{"XlsDeclaringEveryCell", testing::hostile::XlsDeclaringEveryCell(), "a.xls", {},
-                 Kind::TooLarge, 0},
+        ListCase{"XlsDeclaringEveryCell", testing::hostile::XlsDeclaringEveryCell(), "a.xls",
+                 {{kDefault, "张三"}, {kDefault, "李四"}}},
         ListCase{"CellRepeatedAcrossTheSheet",
                  testing::OdsOf(testing::OdsContent({{"姓名"}}).replace(
                      "<table:table-cell><text:p>姓名</text:p></table:table-cell>",
@@ -266,6 +266,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "</table:table-cell>")),
                  "a.ods", {}, Kind::RowTooWide, 1}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Thousands of names make a string table that runs on over CONTINUE records, where names are
+// split mid-way and their characters change width.
+TEST(ReadRoster, ReadsALongXlsStringTable) {
+  Table table{{"姓名", "备注"}};
+  std::vector<QString> names;
+  for (int i = 1; i <= 3000; ++i) {
+    names.push_back(i % 3 == 0 ? QStringLiteral("Pupil Number %1").arg(i)
+                               : QStringLiteral("学生%1号").arg(i));
+    table.push_back({names.back(), QStringLiteral("x")});
+  }
+  Roster roster;
+  RosterError error;
+  ASSERT_TRUE(ReadRosterBytes(testing::Xls(table), QStringLiteral("a.xls"), kDefault, roster, error))
+      << EnglishText(error).toStdString();
+  ASSERT_EQ(roster.pupils.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(roster.pupils[i].nameText, names[i]) << i;
+  }
+}
 
 TEST(ReadRoster, NamesAMissingFile) {
   Roster roster;

@@ -160,10 +160,8 @@ inline std::string CompoundFile(std::string stream) {
 
 }  // namespace xls_detail
 
-/// The bytes of an .xls (Excel 97-2003) workbook holding `sheets` in order. Text is stored as
-/// UTF-16 in one shared string table record, so all text together must stay under about 8 KB
-/// (some 700 four-character names): past that it throws std::length_error rather than write
-/// a record readers would refuse. A cell outside 65536 x 256 throws std::out_of_range.
+/// The bytes of an .xls (Excel 97-2003) workbook holding `sheets` in order, its text in one
+/// shared string table. A cell outside 65536 x 256 throws std::out_of_range.
 inline std::string XlsWorkbook(const std::vector<XlsSheet>& sheets) {
   using xls_detail::PutLittleEndian;
   using xls_detail::PutRecord;
@@ -182,22 +180,45 @@ inline std::string XlsWorkbook(const std::vector<XlsSheet>& sheets) {
     xls_detail::PutUtf16(body, sheet.name);
     PutRecord(stream, 0x0085, body);
   }
-  std::string strings;
+  // The string table runs on in CONTINUE records. A string whose characters cross into one
+  // restates their width there: one byte each when the rest fits Latin-1, as Excel writes it.
+  std::vector<std::string> table(1);
   std::uint32_t stringCount = 0;
   for (const XlsSheet& sheet : sheets) {
     for (const XlsCell& cell : sheet.cells) {
-      if (const auto* text = std::get_if<std::u16string>(&cell.value)) {
-        PutLittleEndian(strings, text->size(), 2);
-        PutLittleEndian(strings, 0x01, 1);  // characters stored as UTF-16
-        xls_detail::PutUtf16(strings, *text);
-        ++stringCount;
+      stringCount += std::holds_alternative<std::u16string>(cell.value) ? 1 : 0;
+    }
+  }
+  PutLittleEndian(table.back(), stringCount, 4);  // uses of strings in the workbook
+  PutLittleEndian(table.back(), stringCount, 4);  // distinct strings; each use gets its own entry
+  const auto room = [&] { return xls_detail::kMaxRecordBody - table.back().size(); };
+  for (const XlsSheet& sheet : sheets) {
+    for (const XlsCell& cell : sheet.cells) {
+      const auto* text = std::get_if<std::u16string>(&cell.value);
+      if (text == nullptr) {
+        continue;
+      }
+      if (room() < 5) {
+        table.emplace_back();  // a string's header and first character stay together
+      }
+      PutLittleEndian(table.back(), text->size(), 2);
+      PutLittleEndian(table.back(), 0x01, 1);  // characters stored as UTF-16
+      bool wide = true;
+      for (std::size_t at = 0; at < text->size(); ++at) {
+        if (room() < (wide ? 2U : 1U)) {
+          table.emplace_back();
+          wide = std::any_of(text->begin() + static_cast<std::ptrdiff_t>(at), text->end(),
+                             [](char16_t c) { return c > 0xFF; });
+          PutLittleEndian(table.back(), wide ? 0x01 : 0x00, 1);
+        }
+        PutLittleEndian(table.back(), (*text)[at], wide ? 2 : 1);
       }
     }
   }
-  std::string table;
-  PutLittleEndian(table, stringCount, 4);  // uses of strings in the workbook
-  PutLittleEndian(table, stringCount, 4);  // distinct strings; each use gets its own entry
-  PutRecord(stream, 0x00FC, table + strings);
+  PutRecord(stream, 0x00FC, table.front());
+  for (std::size_t k = 1; k < table.size(); ++k) {
+    PutRecord(stream, 0x003C, table[k]);
+  }
   PutRecord(stream, 0x000A, {});
 
   std::uint32_t nextString = 0;
