@@ -1,17 +1,19 @@
 // Reading class lists: a class of 40 in every format, and the crafted files that once crashed,
 // exhausted or hung the reader. Each file's peak memory is measured in a child process of its
-// own (resident set high-water mark over the child's start) and shown beside the aim: 64 MiB
-// plus four times the file.
+// own (the resident high-water mark over where the process stood before reading) and shown
+// beside the aim: 64 MiB plus four times the file.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "roster/roster.h"
 #include "roster/roster_files.h"
+#include "support/resident_memory.h"
 
 namespace {
 
@@ -69,30 +71,40 @@ bool Read(const QByteArray& bytes, const char* path) {
                                            roster, error);
 }
 
-// The peak resident memory of reading the file, in a fresh child, above what the child held
-// before it read.
+// Reads the list at `path` and prints how far the resident set rose above where it stood
+// before: run in a fresh process, so nothing of the benchmark's own is counted.
+int PrintPeakOfReading(const QString& path) {
+  const std::size_t before = tessorin::testing::ResidentBytes();
+  tessorin::roster::Roster roster;
+  tessorin::roster::RosterError error;
+  (void)tessorin::roster::ReadRoster(path, QStringLiteral("四(2)班"), roster, error);
+  // VmHWM is this process's own high-water mark; getrusage's would carry the parent's over.
+  QFile status(QStringLiteral("/proc/self/status"));
+  double highWater = 0;
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("VmHWM:")) {
+        highWater = line.mid(6).trimmed().split(' ').front().toDouble() * 1024.0;
+      }
+    }
+  }
+  std::printf("%.2f\n", (highWater - static_cast<double>(before)) / (1 << 20));
+  return 0;
+}
+
+// The peak memory of reading the bytes as a list, in a process of its own.
 double PeakMiB(const QByteArray& bytes, const char* path) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QString::fromUtf8(path));
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
     return -1;
   }
-  const pid_t child = fork();
-  if (child == 0) {
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    (void)Read(bytes, path);
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    const double grown = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
-    (void)!write(pipeEnds[1], &grown, sizeof grown);
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  double peak = -1;
-  (void)!read(pipeEnds[0], &peak, sizeof peak);
-  close(pipeEnds[0]);
-  waitpid(child, nullptr, 0);
-  return peak;
+  out.close();
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-of"), file});
+  child.waitForFinished(60000);
+  return child.readAllStandardOutput().trimmed().toDouble();
 }
 
 void ReadList(benchmark::State& state, const ListFile* file) {
@@ -113,6 +125,9 @@ void ReadList(benchmark::State& state, const ListFile* file) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--peak-of") == 0) {
+    return PrintPeakOfReading(QString::fromLocal8Bit(argv[2]));
+  }
   for (const ListFile& file : Files()) {
     benchmark::RegisterBenchmark(file.name, ReadList, &file)->Unit(benchmark::kMillisecond);
   }

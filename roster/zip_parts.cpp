@@ -10,6 +10,9 @@ namespace {
 using Kind = RosterProblem::Kind;
 
 constexpr qint64 kPiece = 64 << 10;
+// The XML reader holds a whole token (a text, a tag, a comment) until it ends; no cell of a
+// spreadsheet comes near this, so a part that feeds more without a token is refused.
+constexpr qint64 kMaxTokenBytes = 1 << 20;
 
 std::u16string Text(const QString& text) { return text.toStdU16String(); }
 
@@ -53,9 +56,14 @@ bool ZipParts::ReadXml(const QString& name, const Step& step, RosterProblem& pro
   };
   QXmlStreamReader xml;
   bool more = true;
+  qint64 sinceToken = 0;
   while (true) {
     const QXmlStreamReader::TokenType token = xml.readNext();
     if (token == QXmlStreamReader::Invalid) {
+      if (sinceToken > kMaxTokenBytes) {
+        problem = {Kind::TooLarge, static_cast<int>(xml.lineNumber()), Text(name)};
+        return false;
+      }
       if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
         return broken(xml.errorString(), xml.lineNumber());
       }
@@ -76,9 +84,11 @@ bool ZipParts::ReadXml(const QString& name, const Step& step, RosterProblem& pro
           return false;
         }
       }
+      sinceToken += piece.size();
       xml.addData(piece);
       continue;
     }
+    sinceToken = 0;
     if (token == QXmlStreamReader::DTD) {
       return broken(QStringLiteral("a document type declaration"), xml.lineNumber());
     }
