@@ -177,7 +177,7 @@ TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
   WriteFile(roster,
             "../x\na/b\nc\x01"
             "d\n.hidden\nC:\\\\e\n" +
-                QString(300, QChar(u'长')).toUtf8() + "\n");
+                QString(100, QChar(u'长')).toUtf8() + "\n");  // the longest name a list may hold
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -230,10 +230,10 @@ TEST_P(SheetsPdfBadRoster, IsRefusedBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rosters, SheetsPdfBadRoster,
-    ::testing::Values(BadRoster{"ThreeColumnsWithoutHeader", "甲\n班\t乙\t丙\n",
-                                "3 columns needs a header row"},
+    ::testing::Values(BadRoster{"ThreeColumnsWithoutHeader", "甲\n四班\t乙\t丙\n",
+                                "cannot tell which column holds the names"},
                       BadRoster{"InvalidUtf8", "甲\n乙\n\xff\xfe\n",
-                                "line 3: not valid UTF-8, UTF-16 or GB18030"},
+                                "line 3: not valid UTF-8 text, nor GB18030"},
                       BadRoster{"EmptyName", "甲\n四(2)班\t  \n", "line 2: the name is empty"},
                       BadRoster{"NoPupils", "# only a comment\n\n", "no pupils"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -242,7 +242,7 @@ TEST_F(SheetsPdf, MissingRosterIsAUsageError) {
   const ProcessResult run = Sheets({"--roster", dir_.filePath(QStringLiteral("none.txt")), "--out",
                                     dir_.filePath(QStringLiteral("out"))});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_TRUE(run.err.contains("cannot read the roster")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("cannot read the class list")) << run.err.toStdString();
 }
 
 TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {

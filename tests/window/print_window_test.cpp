@@ -121,10 +121,13 @@ void PrintWindowTest::anOpenedClassListFillsTheBoxes() {
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
   QStringEncoder gb18030("GB18030");
   WriteFile(list,
-            gb18030(QStringLiteral("学号,姓名,班级\r\n1,张三,四(3)班\r\n2,李四,四(3)班\r\n")));
+            gb18030(QStringLiteral("四年级三班名单,,\r\n学号,姓名,班级\r\n1,张三,四(3)班\r\n"
+                                   "2,李四,四(3)班\r\n")));
   window_->OpenRoster(list);
   QCOMPARE(Control<QLineEdit>("classBox")->text(), QStringLiteral("四(3)班"));
   QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("张三\n李四"));
+  QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("跳过了第 1 行的标题")),
+           qPrintable(Control<QLabel>("statusLabel")->text()));
   QVERIFY(Control<QLineEdit>("folderBox")
               ->text()
               .endsWith(QStringLiteral("四(3)班-") + QDate::currentDate().toString(Qt::ISODate)));
@@ -135,7 +138,7 @@ void PrintWindowTest::aBadClassListIsExplainedInChinese() {
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
   WriteFile(list, "a,b,c\n1,2,3\n");
   window_->OpenRoster(list);
-  QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("标题行")),
+  QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("加一行标题")),
            qPrintable(Control<QLabel>("errorLabel")->text()));
   QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("王五"));
 }
