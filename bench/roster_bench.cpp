@@ -22,7 +22,8 @@ using tessorin::testing::Table;
 Table ClassOf(int pupils) {
   Table table{{"四年级(2)班学生名单"}, {"学号", "姓名", "性别"}};
   for (int i = 1; i <= pupils; ++i) {
-    table.push_back({QString::number(202300 + i), QStringLiteral("学生%1").arg(i), i % 2 ? "男" : "女"});
+    table.push_back(
+        {QString::number(202300 + i), QStringLiteral("学生%1").arg(i), i % 2 ? "男" : "女"});
   }
   return table;
 }
@@ -45,7 +46,12 @@ struct ListFile {
 
 const std::vector<ListFile>& Files() {
   static const std::vector<ListFile> files{
-      {"class40_csv", [] { return tessorin::testing::Encoded("GB18030", QStringLiteral("学号,姓名\n") + QStringLiteral("1,张三\n").repeated(40)); }, "a.csv"},
+      {"class40_csv",
+       [] {
+         return tessorin::testing::Encoded(
+             "GB18030", QStringLiteral("学号,姓名\n") + QStringLiteral("1,张三\n").repeated(40));
+       },
+       "a.csv"},
       {"class40_xlsx", [] { return tessorin::testing::Xlsx(ClassOf(40)); }, "a.xlsx"},
       {"class40_ods", [] { return tessorin::testing::Ods(ClassOf(40)); }, "a.ods"},
       {"class40_xls", [] { return tessorin::testing::Xls(ClassOf(40)); }, "a.xls"},
@@ -67,8 +73,8 @@ const std::vector<ListFile>& Files() {
 bool Read(const QByteArray& bytes, const char* path) {
   tessorin::roster::Roster roster;
   tessorin::roster::RosterError error;
-  return tessorin::roster::ReadRosterBytes(bytes, QString::fromUtf8(path), QStringLiteral("四(2)班"),
-                                           roster, error);
+  return tessorin::roster::ReadRosterBytes(bytes, QString::fromUtf8(path),
+                                           QStringLiteral("四(2)班"), roster, error);
 }
 
 // Reads the list at `path` and prints how far the resident set rose above where it stood

@@ -56,12 +56,15 @@ std::pair<QByteArray, QString> AsList(QByteArray bytes) {
     case 2:
       return {bytes, QStringLiteral("list.tsv")};
     case 3:  // the sheet, then (after a NUL) the shared strings
-      return {Zipped({{"xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet r:id="a"/></sheets></workbook>)"},
-                      {"xl/_rels/workbook.xml.rels",
-                       R"(<Relationships><Relationship Id="a" Target="worksheets/s.xml"/></Relationships>)"},
-                      {"xl/worksheets/s.xml", first},
-                      {"xl/sharedStrings.xml", second}}),
-              QStringLiteral("list.xlsx")};
+      return {
+          Zipped(
+              {{"xl/workbook.xml",
+                R"(<workbook xmlns:r="r"><sheets><sheet r:id="a"/></sheets></workbook>)"},
+               {"xl/_rels/workbook.xml.rels",
+                R"(<Relationships><Relationship Id="a" Target="worksheets/s.xml"/></Relationships>)"},
+               {"xl/worksheets/s.xml", first},
+               {"xl/sharedStrings.xml", second}}),
+          QStringLiteral("list.xlsx")};
     case 4:
       return {Zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                       {"content.xml", bytes}}),
@@ -112,8 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const QString& text :
        {tessorin::roster::EnglishText(error), tessorin::roster::ChineseText(error)}) {
     Require(!text.isEmpty(), "a refusal says why");
-    Require(std::none_of(text.begin(), text.end(),
-                         [](QChar c) { return c.unicode() < 0x20 || c == u'\u2028' || c == u'\u2029'; }),
+    Require(std::none_of(
+                text.begin(), text.end(),
+                [](QChar c) { return c.unicode() < 0x20 || c == u'\u2028' || c == u'\u2029'; }),
             "a refusal is one line");
   }
   return 0;

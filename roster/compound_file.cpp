@@ -98,9 +98,7 @@ public:
     return bytes;
   }
 
-  std::size_t Offset(std::uint32_t sector) const {
-    return (std::size_t{sector} + 1) * sectorSize_;
-  }
+  std::size_t Offset(std::uint32_t sector) const { return (std::size_t{sector} + 1) * sectorSize_; }
 
   std::string_view file_;
   std::size_t sectorSize_ = 512;
@@ -142,7 +140,8 @@ std::optional<std::string> CompoundStream(std::string_view file, std::u16string_
     const std::uint32_t start = Read32(entry, 116);
     const std::size_t size = std::min<std::size_t>(Read32(entry, 120), file.size());
     if (size < Read32(file, 0x38)) {
-      return container.MiniChain(start, size, rootStart, std::min<std::size_t>(rootSize, file.size()));
+      return container.MiniChain(start, size, rootStart,
+                                 std::min<std::size_t>(rootSize, file.size()));
     }
     return container.Chain(start, size);
   }

@@ -143,8 +143,8 @@ bool ReadOdsRows(ZipParts& parts, PupilCollector& pupils) {
   RosterProblem problem;
   TableReader reader(pupils);
   if (!parts.ReadXml(
-          QStringLiteral("content.xml"), [&](const QXmlStreamReader& xml) { return reader.Take(xml); },
-          problem)) {
+          QStringLiteral("content.xml"),
+          [&](const QXmlStreamReader& xml) { return reader.Take(xml); }, problem)) {
     return pupils.Refuse(problem);  // no effect when the pupils already refused the list
   }
   return true;

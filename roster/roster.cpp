@@ -62,7 +62,7 @@ bool ReadText(const QByteArray& bytes, const QString& path, PupilCollector& pupi
   }
   // Only a .csv splits at commas: in any other list a comma is part of a name.
   return SuffixIs(path, {u"csv"}) ? ReadCommaSeparated(View(text), pupils)
-                                   : ReadTabSeparated(View(text), pupils);
+                                  : ReadTabSeparated(View(text), pupils);
 }
 
 }  // namespace
@@ -86,7 +86,9 @@ bool ReadRosterBytes(const QByteArray& bytes, const QString& path, const QString
   } else if (compound) {
     read = ReadCompound(bytes, path, pupils);
   } else if (SuffixIs(path, {u"numbers", u"pages", u"key"})) {
-    read = pupils.Refuse({Kind::UnsupportedFormat, 0, {},
+    read = pupils.Refuse({Kind::UnsupportedFormat,
+                          0,
+                          {},
                           (u'.' + QFileInfo(path).suffix().toLower()).toStdU16String()});
   } else if (SuffixIs(path, {u"xlsx", u"xls", u"ods", u"et"})) {
     read = pupils.Refuse({Kind::NotAWorkbook});

@@ -25,7 +25,6 @@ struct Roster {
 /// The same for a list's bytes already in hand (a paste, a download); `path` names the list in
 /// errors and its suffix (.csv) says the format where the bytes do not.
 [[nodiscard]] bool ReadRosterBytes(const QByteArray& bytes, const QString& path,
-                                   const QString& defaultClass, Roster& roster,
-                                   RosterError& error);
+                                   const QString& defaultClass, Roster& roster, RosterError& error);
 
 }  // namespace tessorin::roster

@@ -98,8 +98,8 @@ bool DecodeUtf16(QByteArrayView bytes, QStringConverter::Encoding order, QString
 bool DecodeText(const QByteArray& bytes, QString& text, RosterProblem& problem) {
   const QByteArrayView view(bytes);
   if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
-    const auto order = view.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                   : QStringConverter::Utf16BE;
+    const auto order =
+        view.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
     return DecodeUtf16(view.sliced(2), order, text, problem);
   }
   const bool marked = view.startsWith("\xEF\xBB\xBF");

@@ -162,9 +162,11 @@ private:
     if (attributes.hasAttribute(QLatin1String("r"))) {
       const std::optional<int> column = ColumnOf(attributes.value(QLatin1String("r")));
       if (!column) {
-        return pupils_.Refuse({Kind::BadCellReference, row_.line, {},
-                               attributes.value(QLatin1String("r")).left(20).toString()
-                                   .toStdU16String()});
+        return pupils_.Refuse(
+            {Kind::BadCellReference,
+             row_.line,
+             {},
+             attributes.value(QLatin1String("r")).left(20).toString().toStdU16String()});
       }
       column_ = *column;
     }

@@ -19,15 +19,15 @@ enum Record : std::uint16_t {
   kEndOfFile = 0x000A,
   kPassword = 0x002F,  // FILEPASS: the rest is encrypted
   kContinue = 0x003C,
-  kSheet = 0x0085,  // BOUNDSHEET
+  kSheet = 0x0085,            // BOUNDSHEET
   kMultipleNumbers = 0x00BD,  // MULRK
-  kSharedStrings = 0x00FC,  // SST
-  kSharedString = 0x00FD,  // LABELSST
+  kSharedStrings = 0x00FC,    // SST
+  kSharedString = 0x00FD,     // LABELSST
   kNumber = 0x0203,
   kLabel = 0x0204,
-  kFormulaText = 0x0207,  // STRING: a formula's text result
+  kFormulaText = 0x0207,    // STRING: a formula's text result
   kCompactNumber = 0x027E,  // RK
-  kBeginning = 0x0809,  // BOF
+  kBeginning = 0x0809,      // BOF
 };
 
 constexpr std::uint32_t kBiff8 = 0x0600;
@@ -66,8 +66,8 @@ double CompactNumber(std::uint32_t rk) {
 }
 
 double DoubleAt(std::string_view body, std::size_t at) {
-  const std::uint64_t bits = LittleEndian(body, at, 4) |
-                             static_cast<std::uint64_t>(LittleEndian(body, at + 4, 4)) << 32;
+  const std::uint64_t bits =
+      LittleEndian(body, at, 4) | static_cast<std::uint64_t>(LittleEndian(body, at + 4, 4)) << 32;
   double value = 0;
   std::memcpy(&value, &bits, sizeof value);
   return value;
@@ -93,7 +93,8 @@ bool ReadGlobals(const std::vector<BiffRecord>& records, Globals& globals, Pupil
       continue;
     }
     std::vector<std::string_view> pieces{record.body};
-    for (std::size_t next = i + 1; next < records.size() && records[next].type == kContinue; ++next) {
+    for (std::size_t next = i + 1; next < records.size() && records[next].type == kContinue;
+         ++next) {
       pieces.push_back(records[next].body);
     }
     BiffReader reader(std::move(pieces));
@@ -261,8 +262,8 @@ bool ReadXlsRows(std::string_view bytes, PupilCollector& pupils) {
     return pupils.Refuse({Kind::NotAWorkbook});
   }
   for (std::size_t i = 1; i < sheet.size() && sheet[i].type != kEndOfFile; ++i) {
-    const bool taken = sheet[i].type == kFormulaText ? rows.TakeFormulaText(sheet[i])
-                                                     : rows.Take(sheet[i]);
+    const bool taken =
+        sheet[i].type == kFormulaText ? rows.TakeFormulaText(sheet[i]) : rows.Take(sheet[i]);
     if (!taken) {
       return false;
     }

@@ -15,8 +15,9 @@ constexpr std::size_t kRawCellUnits = 2 * kMaxCellUnits + 2;
 bool IsBlank(char16_t c) noexcept { return c == u' ' || c == u'\t' || c == u'\u3000'; }
 
 const TableCell* CellAt(const TableRow& row, int column) noexcept {
-  const auto found = std::find_if(row.cells.begin(), row.cells.end(),
-                                  [column](const TableCell& cell) { return cell.column == column; });
+  const auto found =
+      std::find_if(row.cells.begin(), row.cells.end(),
+                   [column](const TableCell& cell) { return cell.column == column; });
   return found == row.cells.end() ? nullptr : &*found;
 }
 
@@ -48,7 +49,8 @@ void CellText::Append(std::u16string_view piece) {
   text_.append(piece.substr(0, room));
   if (piece.size() > room) {
     const std::u16string_view rest = piece.substr(room);
-    dropped_ = dropped_ || std::any_of(rest.begin(), rest.end(), [](char16_t c) { return !IsBlank(c); });
+    dropped_ =
+        dropped_ || std::any_of(rest.begin(), rest.end(), [](char16_t c) { return !IsBlank(c); });
   }
 }
 

@@ -179,7 +179,7 @@ bool PupilCollector::TakePupil(const TableRow& row, const Columns& columns) {
   if (static_cast<int>(pupils_.size()) >= kMaxPupils) {
     return Refuse({Kind::TooManyPupils, row.line});
   }
-  std::u16string classText = columns.classes < 0 ? defaultClass_
+  std::u16string classText = columns.classes < 0    ? defaultClass_
                              : classCell != nullptr ? classCell->text
                                                     : std::u16string();
   pupils_.push_back({std::move(classText), name->text, row.line});

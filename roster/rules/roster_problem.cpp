@@ -140,8 +140,9 @@ std::u16string ChineseMessage(const RosterProblem& p, std::u16string_view listNa
       return where + u"文件太大，不像是班级名单（最多 " + Number(kMaxFileBytes >> 20) +
              u" MiB，工作簿解压后最多 " + Number(kMaxUnpackedBytes >> 20) + u" MiB）";
     case Kind::NotText:
-      return where + u"这一行不是有效的 UTF-8 文本，整个文件也不是 GB18030 文本；"
-                     u"请把名单另存为 UTF-8 文本或 CSV";
+      return where +
+             u"这一行不是有效的 UTF-8 文本，整个文件也不是 GB18030 文本；"
+             u"请把名单另存为 UTF-8 文本或 CSV";
     case Kind::BrokenUtf16:
       return where + u"UTF-16 文本已损坏（有落单的代理项或多出一个字节）；" + kSaveAsChinese;
     case Kind::NotAWorkbook:
@@ -217,7 +218,8 @@ std::u16string EnglishSkippedNote(const std::vector<int>& skippedLines) {
   if (skippedLines.empty()) {
     return {};
   }
-  return (skippedLines.size() == 1 ? u"skipped the title on line " : u"skipped the titles on lines ") +
+  return (skippedLines.size() == 1 ? u"skipped the title on line "
+                                   : u"skipped the titles on lines ") +
          LineRuns(skippedLines, u", ");
 }
 

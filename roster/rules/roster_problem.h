@@ -30,7 +30,7 @@ struct RosterProblem {
     NameTooLong,        // line; detail: the name's first characters
     ClassTooLong,       // line; detail: the class's first characters
     NoPupils,
-    TooManyPupils,      // line: the first pupil past the limit
+    TooManyPupils,  // line: the first pupil past the limit
   };
   RosterProblem() = default;
   RosterProblem(Kind kind_, int line_ = 0, std::u16string part_ = {}, std::u16string detail_ = {})

@@ -172,6 +172,16 @@ TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
             ExpectedPdf(9, 3, QStringLiteral("四(2)班"), QStringLiteral("学生丙")));
 }
 
+TEST_F(SheetsPdf, SaysWhichTitleRowsItSkipped) {
+  const QString roster = dir_.filePath(QStringLiteral("名单.csv"));
+  WriteFile(roster, "四年级(2)班学生名单,,\n学号,姓　名,性别\n20230101,张三,男\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("名单.csv: skipped the title on line 1")) << run.err.toStdString();
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-张三.pdf"}));
+}
+
 TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
   WriteFile(roster,

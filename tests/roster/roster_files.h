@@ -50,10 +50,12 @@ inline QByteArray XmlEscaped(const QString& text) { return text.toHtmlEscaped().
 /// An .xlsx whose first sheet holds `sheetData` (rows of <c> elements), strings shared.
 inline QByteArray XlsxWithSheet(const QByteArray& sheetData, const QByteArray& sharedStrings = {}) {
   std::vector<std::pair<QString, QByteArray>> parts{
-      {"xl/workbook.xml", R"(<workbook xmlns:r="urn:r"><sheets><sheet name="名单" r:id="rId1"/></sheets></workbook>)"},
+      {"xl/workbook.xml",
+       R"(<workbook xmlns:r="urn:r"><sheets><sheet name="名单" r:id="rId1"/></sheets></workbook>)"},
       {"xl/_rels/workbook.xml.rels",
        R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
-      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
   if (!sharedStrings.isEmpty()) {
     parts.emplace_back("xl/sharedStrings.xml", "<sst>" + sharedStrings + "</sst>");
   }
@@ -88,7 +90,8 @@ inline QByteArray Xlsx(const Table& table) {
         rows += "<c r=\"" + reference + "\"><v>" + cell.toUtf8() + "</v></c>";
       } else {
         shared += "<si><t xml:space=\"preserve\">" + XmlEscaped(cell) + "</t></si>";
-        rows += "<c r=\"" + reference + "\" t=\"s\"><v>" + QByteArray::number(strings++) + "</v></c>";
+        rows +=
+            "<c r=\"" + reference + "\" t=\"s\"><v>" + QByteArray::number(strings++) + "</v></c>";
       }
     }
     rows += "</row>";
@@ -98,8 +101,8 @@ inline QByteArray Xlsx(const Table& table) {
 
 /// An .ods holding `content` as its content.xml.
 inline QByteArray OdsOf(const QByteArray& content) {
-  return Zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                 {"content.xml", content}});
+  return Zipped(
+      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
 }
 
 /// The content.xml of the table, with the trailing runs of empty cells and rows LibreOffice
@@ -175,8 +178,8 @@ inline QByteArray FarColumns(int rows) {
 inline QByteArray QuadraticEntity() {
   return XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>)" +
                        QByteArray("&e;").repeated(10000) + "</t></is></c></row>")
-      .replace("<worksheet>", "<!DOCTYPE worksheet [<!ENTITY e \"" + QByteArray(4000, 'x') +
-                                  "\">]><worksheet>");
+      .replace("<worksheet>",
+               "<!DOCTYPE worksheet [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><worksheet>");
 }
 
 /// Nested entities that would unfold to a billion characters.
@@ -202,17 +205,20 @@ inline QByteArray DeclaredHuge() {
 
 /// An .ods row of one name repeated a million times.
 inline QByteArray RepeatedRows() {
-  return OdsOf(OdsContent({{"姓名"}}).replace(
-      "</table:table-row><table:table-row table:number-rows-repeated=\"1048000\">",
-      "</table:table-row><table:table-row table:number-rows-repeated=\"1000000\">"
-      "<table:table-cell><text:p>张三</text:p></table:table-cell></table:table-row>"
-      "<table:table-row>"));
+  return OdsOf(
+      OdsContent({{"姓名"}})
+          .replace("</table:table-row><table:table-row table:number-rows-repeated=\"1048000\">",
+                   "</table:table-row><table:table-row table:number-rows-repeated=\"1000000\">"
+                   "<table:table-cell><text:p>张三</text:p></table:table-cell></table:table-row>"
+                   "<table:table-row>"));
 }
 
 /// An .xls that declares every cell of its sheet (65,536 rows of 256) and fills three.
 inline QByteArray XlsDeclaringEveryCell() {
-  return QByteArray::fromStdString(XlsWorkbook(
-      {XlsSheet{u"Sheet1", {{0, 0, u"姓名"}, {1, 0, u"张三"}, {2, 0, u"李四"}}, XlsDimensions{0, 65536, 0, 256}}}));
+  return QByteArray::fromStdString(
+      XlsWorkbook({XlsSheet{u"Sheet1",
+                            {{0, 0, u"姓名"}, {1, 0, u"张三"}, {2, 0, u"李四"}},
+                            XlsDimensions{0, 65536, 0, 256}}}));
 }
 
 }  // namespace hostile

@@ -120,9 +120,8 @@ void PrintWindowTest::pastedNamesBecomeOnePdfEachAndANewSeed() {
 void PrintWindowTest::anOpenedClassListFillsTheBoxes() {
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
   QStringEncoder gb18030("GB18030");
-  WriteFile(list,
-            gb18030(QStringLiteral("四年级三班名单,,\r\n学号,姓名,班级\r\n1,张三,四(3)班\r\n"
-                                   "2,李四,四(3)班\r\n")));
+  WriteFile(list, gb18030(QStringLiteral("四年级三班名单,,\r\n学号,姓名,班级\r\n1,张三,四(3)班\r\n"
+                                         "2,李四,四(3)班\r\n")));
   window_->OpenRoster(list);
   QCOMPARE(Control<QLineEdit>("classBox")->text(), QStringLiteral("四(3)班"));
   QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("张三\n李四"));
