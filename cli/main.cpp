@@ -2,6 +2,7 @@
 // a PDF for one pupil, or one PDF per pupil of a class roster.
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QStringDecoder>
 #include <memory>
 
 #include "paper/allocator_tuning.h"
@@ -29,11 +30,15 @@ bool WritesToStandardOutput(const ParsedCommandLine& parsed) {
   return false;
 }
 
-// Decoded as UTF-8 whatever the locale; invalid bytes become U+FFFD rather than a refusal.
+// Decoded as UTF-8 whatever the locale; invalid bytes become U+FFFD rather than a refusal. A
+// leading U+FEFF is text like any other here, not a byte-order mark, so the command builds
+// the sheets the window builds for the same class and name.
 QStringList Utf8Arguments(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) {
-    arguments << QString::fromUtf8(argv[i]);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    arguments << decoder(QByteArrayView(argv[i]));
   }
   return arguments;
 }

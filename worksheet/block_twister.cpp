@@ -1,5 +1,8 @@
 #include "block_twister.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "twister_steps.h"
 
 namespace tessorin {
@@ -24,13 +27,78 @@ void RefillPortable(std::uint32_t* state, std::uint32_t* tempered, float* unifor
   }
 }
 
-Refill BestRefill() noexcept {
+namespace {
+
+bool ProcessorHas(const char* name) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (kRefillAvx2 != nullptr && __builtin_cpu_supports("avx2")) {
-    return kRefillAvx2;
+  // The builtin takes only literal names.
+  if (std::strcmp(name, "avx2") == 0) {
+    return __builtin_cpu_supports("avx2");
+  }
+  if (std::strcmp(name, "sse2") == 0) {
+    return __builtin_cpu_supports("sse2");
   }
 #endif
-  return kRefillSse2 != nullptr ? kRefillSse2 : RefillPortable;
+  static_cast<void>(name);
+  return false;
+}
+
+bool Runs(RefillPath path) noexcept {
+  const VectorFeatures processor = ThisProcessor();
+  switch (path) {
+    case RefillPath::Avx2:
+      return processor.avx2 && kRefillAvx2 != nullptr;
+    case RefillPath::Sse2:
+      return processor.sse2 && kRefillSse2 != nullptr;
+    case RefillPath::Portable:
+      return true;
+  }
+  return false;
+}
+
+// Null until the first refill chooses, or a test pins a path.
+std::atomic<Refill> active{nullptr};
+
+}  // namespace
+
+VectorFeatures FeaturesReported(bool (*has)(const char* name)) {
+  return {has("sse2"), has("avx2")};
+}
+
+VectorFeatures ThisProcessor() noexcept {
+  static const VectorFeatures features = FeaturesReported(ProcessorHas);
+  return features;
+}
+
+VectorFeatures BuiltRefills() noexcept { return {kRefillSse2 != nullptr, kRefillAvx2 != nullptr}; }
+
+Refill RefillOf(RefillPath path) noexcept {
+  switch (path) {
+    case RefillPath::Avx2:
+      return kRefillAvx2;
+    case RefillPath::Sse2:
+      return kRefillSse2;
+    case RefillPath::Portable:
+      return RefillPortable;
+  }
+  return RefillPortable;
+}
+
+Refill ActiveRefill() noexcept {
+  Refill refill = active.load(std::memory_order_relaxed);
+  if (refill == nullptr) {
+    refill = RefillOf(ChooseRefill(ThisProcessor(), BuiltRefills()));
+    active.store(refill, std::memory_order_relaxed);
+  }
+  return refill;
+}
+
+bool PinRefill(RefillPath path) noexcept {
+  if (!Runs(path)) {
+    return false;
+  }
+  active.store(RefillOf(path), std::memory_order_relaxed);
+  return true;
 }
 
 }  // namespace twister_detail
@@ -45,8 +113,7 @@ void BlockTwister::Seed(std::uint32_t seed) noexcept {
 }
 
 void BlockTwister::Refill(float* uniforms) noexcept {
-  static const twister_detail::Refill best = twister_detail::BestRefill();
-  best(state_.data(), tempered_.data(), uniforms);
+  twister_detail::ActiveRefill()(state_.data(), tempered_.data(), uniforms);
   next_ = 0;
 }
 

@@ -57,8 +57,41 @@ extern const Refill kRefillSse2;
 /// Eight words at once with AVX2; null where it was not built. Check the processor first.
 extern const Refill kRefillAvx2;
 
-/// The fastest refill this processor runs.
-[[nodiscard]] Refill BestRefill() noexcept;
+/// The ways a refill can run: plain C++, or with the processor's vector instructions.
+enum class RefillPath { Portable, Sse2, Avx2 };
+
+/// Which vector instructions a processor runs, or which refills a build holds.
+struct VectorFeatures {
+  bool sse2 = false;
+  bool avx2 = false;
+};
+
+/// The features `has` reports, asked by their names ("sse2", "avx2").
+[[nodiscard]] VectorFeatures FeaturesReported(bool (*has)(const char* name));
+/// What this processor runs.
+[[nodiscard]] VectorFeatures ThisProcessor() noexcept;
+/// The refills this build holds.
+[[nodiscard]] VectorFeatures BuiltRefills() noexcept;
+
+/// The fastest path both built and run by the processor: never one the processor lacks.
+[[nodiscard]] constexpr RefillPath ChooseRefill(VectorFeatures processor,
+                                                VectorFeatures built) noexcept {
+  if (processor.avx2 && built.avx2) {
+    return RefillPath::Avx2;
+  }
+  return processor.sse2 && built.sse2 ? RefillPath::Sse2 : RefillPath::Portable;
+}
+
+/// The refill of a path; null when this build does not hold it.
+[[nodiscard]] Refill RefillOf(RefillPath path) noexcept;
+
+/// The refill every generator uses: this processor's choice, unless a test pinned another.
+[[nodiscard]] Refill ActiveRefill() noexcept;
+
+/// Makes every generator refill by `path` from its next refill on, so tests can hold each path
+/// this machine runs to the same answers. False, and nothing changed, when the path is not
+/// built or the processor cannot run it.
+bool PinRefill(RefillPath path) noexcept;
 
 }  // namespace twister_detail
 }  // namespace tessorin

@@ -48,8 +48,9 @@ public:
     }
     std::copy_n(text.Padded(), cell, Claim(cell));
   }
-  /// NumberCell for a cell whose width is known where it is written: the checks then come
-  /// down to one comparison each.
+  /// The decimal digits of a non-negative number, filled with spaces to kWidth units (cut to
+  /// them, should it ever have more digits). The width is known where it is written, so the
+  /// checks come down to one comparison each.
   template <std::int16_t kWidth>
   void NumberCell(std::int32_t number) {
     static_assert(kWidth > 0);
@@ -70,20 +71,6 @@ public:
     CutNumber(start, number, kCell);
   }
 
-  /// The decimal digits of a non-negative number, filled with spaces to `width` units.
-  void NumberCell(std::int32_t number, std::int16_t width) {
-    const auto cell = static_cast<std::size_t>(std::max<std::int16_t>(width, 0));
-    char16_t* start = Claim(cell);
-    const auto value = static_cast<std::uint32_t>(number);
-    // The padding may run past the cell into what comes after, all spaces still, never past
-    // the end of the text.
-    if (value < 100000 && ShortDecimalDigits(value) <= cell &&
-        static_cast<std::size_t>(end_ - start) >= cell + kDecimalPadding) [[likely]] {
-      WritePaddedDecimal(start, value);
-      return;
-    }
-    CutNumber(start, number, cell);
-  }
   /// The text as it stands.
   void Literal(std::u16string_view text) {
     std::copy(text.begin(), text.end(), Claim(text.size()));

@@ -6,6 +6,9 @@
 #include <cstdint>
 
 namespace tessorin::twister_steps {
+// Internal linkage: the AVX2 refill's file includes these too, built for AVX2 alone. Shared by
+// name, an unoptimised build could keep that file's AVX2 copy for the whole program.
+namespace {
 
 inline constexpr std::size_t kWords = 624;
 inline constexpr std::size_t kShift = 397;
@@ -28,4 +31,5 @@ inline constexpr std::uint32_t kMatrix = 0x9908b0dfU;
   return y ^ (y >> 18);
 }
 
+}  // namespace
 }  // namespace tessorin::twister_steps

@@ -16,6 +16,7 @@
 
 #include "qt_text/qt_text.h"
 #include "support/run_process.h"
+#include "worksheet/block_twister.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
@@ -56,32 +57,68 @@ TEST(SheetsCommand, WritesTheSheetsOfTheSeedAsUtf8) {
   EXPECT_EQ(text.count(QStringLiteral("\r\n")), 640);
 }
 
+// U+FEFF is not trimmed: at the start of an argument it is kept as the window keeps it when
+// typed, not dropped as a byte-order mark.
+TEST(SheetsCommand, KeepsALeadingZeroWidthNoBreakSpace) {
+  const ProcessResult run = Sheets({"--seed", "5", "--class", QStringLiteral("\uFEFF四(2)班"),
+                                    "--name", QStringLiteral("\uFEFF学生甲")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, Expected(5, u"\uFEFF四(2)班", u"\uFEFF学生甲", 1, false));
+  EXPECT_NE(run.out, Expected(5, u"四(2)班", u"学生甲", 1, false));
+}
+
 struct KnownAnswer {
-  const char* seed;
+  std::uint32_t seed;
   bool answers;
   const char* sha256;
 };
 
 // Worked out by a reference written apart from this code base: any change to a draw, a
 // generator or the layout shows here.
+constexpr KnownAnswer kKnownAnswers[] = {
+    {1, false, "c53e1b13e264da33233573a019f0a90dac08c8582b38e032f1ca75d1a837a8cf"},
+    {1, true, "f5f516bbd46cf8ae7547ae0afb8e99be563571079496a18b466717b86a63a0e0"},
+    {2026, false, "2c57e63ec99efa1cb2b3dda2d3af7d0751e958251e19e98b3934ab9b6039ca6b"},
+    {2026, true, "f0f92ddf8567c3e8200f2e184af80519425e2537ba3b82ee57dd6f467eef64fe"},
+};
+
+QByteArray Sha256(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
 TEST(SheetsCommand, MatchesKnownAnswersFromAnIndependentReference) {
-  for (const KnownAnswer& known :
-       {KnownAnswer{"1", false, "c53e1b13e264da33233573a019f0a90dac08c8582b38e032f1ca75d1a837a8cf"},
-        KnownAnswer{"1", true, "f5f516bbd46cf8ae7547ae0afb8e99be563571079496a18b466717b86a63a0e0"},
-        KnownAnswer{"2026", false,
-                    "2c57e63ec99efa1cb2b3dda2d3af7d0751e958251e19e98b3934ab9b6039ca6b"},
-        KnownAnswer{"2026", true,
-                    "f0f92ddf8567c3e8200f2e184af80519425e2537ba3b82ee57dd6f467eef64fe"}}) {
-    QStringList arguments{"--seed", known.seed, "--class", "四(2)班", "--name", "学生甲"};
+  for (const KnownAnswer& known : kKnownAnswers) {
+    QStringList arguments{"--seed", QString::number(known.seed), "--class", "四(2)班", "--name",
+                          "学生甲"};
     if (known.answers) {
       arguments << "--answers";
     }
     const ProcessResult run = Sheets(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(QCryptographicHash::hash(run.out, QCryptographicHash::Sha256).toHex(),
-              QByteArray(known.sha256))
+    EXPECT_EQ(Sha256(run.out), QByteArray(known.sha256))
         << "seed " << known.seed << (known.answers ? " answers" : " problems");
   }
+}
+
+// The same answers from every way the engine can refill that this processor runs: the path
+// a machine without AVX2 (or without SSE2, or the web) takes is held to them too.
+TEST(SheetsCommand, KnownAnswersHoldOnEveryEnginePath) {
+  using tessorin::twister_detail::RefillPath;
+  int paths = 0;
+  for (const RefillPath path : {RefillPath::Portable, RefillPath::Sse2, RefillPath::Avx2}) {
+    if (!tessorin::twister_detail::PinRefill(path)) {
+      continue;
+    }
+    ++paths;
+    for (const KnownAnswer& known : kKnownAnswers) {
+      EXPECT_EQ(Sha256(Expected(known.seed, u"四(2)班", u"学生甲", 1, known.answers)),
+                QByteArray(known.sha256))
+          << "path " << static_cast<int>(path) << ", seed " << known.seed;
+    }
+  }
+  EXPECT_GE(paths, 1);
+  tessorin::twister_detail::PinRefill(tessorin::twister_detail::ChooseRefill(
+      tessorin::twister_detail::ThisProcessor(), tessorin::twister_detail::BuiltRefills()));
 }
 
 TEST(SheetsCommand, AnswersMatchTheProblemsOfTheSameSeedAndCountContinues) {

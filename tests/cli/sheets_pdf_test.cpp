@@ -16,6 +16,7 @@
 
 #include "paper/paper_set.h"
 #include "paper/set_pdf.h"
+#include "support/fifo_reader.h"
 #include "support/pdf_text.h"
 #include "support/run_process.h"
 
@@ -24,6 +25,7 @@ namespace {
 using tessorin::paper::BuildPaperSets;
 using tessorin::paper::RenderSetPdf;
 using tessorin::testing::ProcessResult;
+using tessorin::testing::ReadFifo;
 using tessorin::testing::RunProcess;
 using tessorin::testing::Sheets;
 
@@ -90,13 +92,43 @@ TEST_F(SheetsPdf, DashWritesToStandardOutputAndSetMakesAPrintedSetAgain) {
 TEST_F(SheetsPdf, APipeIsWrittenInPlace) {
   const QString fifo = dir_.filePath(QStringLiteral("pipe"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  QByteArray received;
-  std::thread reader([&] { received = ReadFile(fifo); });
+  std::optional<QByteArray> received;
+  std::thread reader([&] { received = ReadFifo(fifo, std::chrono::seconds(60)); });
   const ProcessResult run = Sheets({"--pdf", fifo, "--seed", "3"});
   reader.join();
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(received, ExpectedPdf(3, 1, QStringLiteral("班级"), QStringLiteral("姓名")));
+  ASSERT_TRUE(received.has_value()) << "nothing was written to the pipe";
+  EXPECT_EQ(*received, ExpectedPdf(3, 1, QStringLiteral("班级"), QStringLiteral("姓名")));
   EXPECT_FALSE(QFileInfo(fifo).isFile()) << "the pipe was replaced by a file";
+}
+
+// A file in a folder the user may not write to: replacing it safely needs a new file beside
+// it, so the write is refused and the file left as it was, never overwritten in place. Root
+// may write anywhere, so as root the command runs as the user nobody.
+TEST_F(SheetsPdf, AFileInAReadOnlyFolderIsRefusedAndLeftAsItWas) {
+  const QString folder = dir_.filePath(QStringLiteral("locked"));
+  const QString target = folder + QStringLiteral("/old.pdf");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  WriteFile(target, "old");
+  QStringList command{QStringLiteral(TESSORIN_SHEETS_PATH), "--pdf", target, "--seed", "1"};
+  ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  if (::geteuid() == 0) {
+    if (RunProcess(QStringLiteral("setpriv"),
+                   {"--reuid=65534", "--regid=65534", "--clear-groups", "true"})
+            .exitCode != 0) {
+      GTEST_SKIP() << "setpriv cannot run a command as nobody here";
+    }
+    command = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + command;
+    command.prepend(QStringLiteral("setpriv"));
+  }
+  const ProcessResult run = RunProcess(command.front(), command.mid(1));
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("cannot write")) << run.err.toStdString();
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pdf"});
+  ::chmod(QFile::encodeName(folder).constData(), 0755);  // so the folder can be cleared away
 }
 
 // Private device nodes, made here: the machine's own /dev is never a target of a test.

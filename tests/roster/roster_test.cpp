@@ -8,8 +8,10 @@
 #include <ostream>
 #include <utility>
 
+#include "qt_text/qt_text.h"
 #include "roster/pupil_file_name.h"
 #include "roster/roster_files.h"
+#include "roster/rules/column_words.h"
 
 namespace tessorin::roster {
 namespace {
@@ -378,6 +380,51 @@ TEST(ReadRoster, ReadsALongXlsStringTable) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(roster.pupils[i].nameText, names[i]) << i;
   }
+}
+
+struct HeaderWord {
+  const char16_t* cell;
+  ColumnRole role;
+};
+
+TEST(HeaderRole, KnowsEveryHeaderWordWithSpacesInsideAndInAnyCase) {
+  for (const HeaderWord& word : {
+           HeaderWord{u"姓名", ColumnRole::Name},
+           HeaderWord{u"名字", ColumnRole::Name},
+           HeaderWord{u"学生姓名", ColumnRole::Name},
+           HeaderWord{u"学生", ColumnRole::Name},
+           HeaderWord{u"Name", ColumnRole::Name},
+           HeaderWord{u"姓\u3000名", ColumnRole::Name},
+           HeaderWord{u" 姓 名\t", ColumnRole::Name},
+           HeaderWord{u"班级", ColumnRole::Class},
+           HeaderWord{u"班别", ColumnRole::Class},
+           HeaderWord{u"班", ColumnRole::Class},
+           HeaderWord{u"CLASS", ColumnRole::Class},
+           HeaderWord{u"学号", ColumnRole::Number},
+           HeaderWord{u"序号", ColumnRole::Number},
+           HeaderWord{u"编号", ColumnRole::Number},
+           HeaderWord{u"number", ColumnRole::Number},
+           HeaderWord{u"性别", ColumnRole::Gender},
+           HeaderWord{u"Gender", ColumnRole::Gender},
+           HeaderWord{u"姓名：", ColumnRole::None},
+           HeaderWord{u"四年级(2)班学生名单", ColumnRole::None},
+           HeaderWord{u"", ColumnRole::None},
+       }) {
+    EXPECT_EQ(HeaderRole(word.cell), word.role) << ToQString(word.cell).toStdString();
+  }
+}
+
+TEST(ColumnWords, TellGenderAndNumbersFromNames) {
+  for (const char16_t* gender : {u"男", u"女", u"M", u"f"}) {
+    EXPECT_TRUE(IsGenderWord(gender));
+  }
+  for (const char16_t* other : {u"男生", u"Mo", u"", u"张"}) {
+    EXPECT_FALSE(IsGenderWord(other));
+  }
+  EXPECT_TRUE(IsDigits(u"20230101"));
+  EXPECT_FALSE(IsDigits(u""));
+  EXPECT_FALSE(IsDigits(u"2023-01"));
+  EXPECT_FALSE(IsDigits(u"１２"));  // full-width digits are text
 }
 
 TEST(ReadRoster, NamesAMissingFile) {
