@@ -85,11 +85,12 @@ bool ReadRosterBytes(const QByteArray& bytes, const QString& path, const QString
     read = ReadZipped(bytes, pupils);
   } else if (compound) {
     read = ReadCompound(bytes, path, pupils);
-  } else if (SuffixIs(path, {u"numbers", u"pages", u"key"})) {
-    read = pupils.Refuse({Kind::UnsupportedFormat,
-                          0,
-                          {},
-                          (u'.' + QFileInfo(path).suffix().toLower()).toStdU16String()});
+  } else if (SuffixIs(path, {u"numbers", u"pages", u"key", u"fods", u"xml", u"html", u"htm"})) {
+    const QString suffix = u'.' + QFileInfo(path).suffix().toLower();
+    read = pupils.Refuse({Kind::UnsupportedFormat, 0, {}, suffix.toStdU16String()});
+  } else if (bytes.startsWith("<?xml")) {
+    // A flat XML workbook (.fods, Excel 2003 XML) is no list of names a line.
+    read = pupils.Refuse({Kind::UnsupportedFormat, 0, {}, u"XML"});
   } else if (SuffixIs(path, {u"xlsx", u"xls", u"ods", u"et"})) {
     read = pupils.Refuse({Kind::NotAWorkbook});
   } else {
