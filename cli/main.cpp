@@ -9,6 +9,7 @@
 #include "sheets_commands.h"
 #include "sheets_options.h"
 #include "standard_streams.h"
+#include "version/tessorin_version.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   }
   const auto app = MakeApplication(argc, argv, pdf);
   QCoreApplication::setApplicationName(QStringLiteral("tessorin-sheets"));
-  QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
+  QCoreApplication::setApplicationVersion(QLatin1String(tessorin::kVersion));
 
   const ParsedCommandLine parsed = tessorin::cli::ParseCommandLine(arguments);
   if (closed.output && WritesToStandardOutput(parsed)) {

@@ -1,5 +1,7 @@
 #include "sheets_options.h"
 
+#include "version/tessorin_version.h"
+
 #include <QCommandLineParser>
 #include <limits>
 
@@ -103,7 +105,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (parser.isSet(versionOption)) {
     parsed.action = ParsedCommandLine::Action::ShowVersion;
-    parsed.text = QStringLiteral("tessorin-sheets 1.00");
+    parsed.text = QStringLiteral("tessorin-sheets ") + QLatin1String(kVersion);
     return parsed;
   }
   if (!parser.positionalArguments().isEmpty()) {

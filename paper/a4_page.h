@@ -5,10 +5,12 @@
 #include <QPageSize>
 #include <QString>
 
+#include "version/tessorin_version.h"
+
 namespace tessorin::paper {
 
 /// What the PDFs name as their creator.
-inline const QString kCreator = QStringLiteral("Tessorin 1.00");
+inline const QString kCreator = QStringLiteral("Tessorin ") + QLatin1String(kVersion);
 
 /// A4 portrait with 15 mm margins, for PDFs and as the printer's first choice.
 [[nodiscard]] inline QPageLayout A4Layout() {

@@ -1,17 +1,27 @@
 // tessorin-print: puts a whole class on paper, one PDF or one print job with every pupil's key.
 #include <QApplication>
 
+#include "command_line.h"
 #include "desktop/qt_translations.h"
 #include "paper/allocator_tuning.h"
 #include "print_window.h"
+#include "version/tessorin_version.h"
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> answered = tessorin::print::AnswerInformationOptions(argc, argv)) {
+    return *answered;
+  }
   tessorin::paper::KeepFreedMemoryForRendering();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessorin 打印"));
-  QApplication::setApplicationVersion(QStringLiteral("1.00"));
+  QApplication::setApplicationVersion(QLatin1String(tessorin::kVersion));
   tessorin::desktop::LoadQtTranslations(app);  // the print and file dialogs in the user's language
   PrintWindow window;
   window.show();
+  // A class list opened with a double-click in the file manager arrives here.
+  const QString list = tessorin::print::ClassListArgument(QApplication::arguments());
+  if (!list.isEmpty()) {
+    window.OpenRoster(list);
+  }
   return QApplication::exec();
 }

@@ -2,7 +2,8 @@
 """Draws Tessorin's icon: a blue tile with a white × above a yellow ÷.
 
 Writes window/resources/tessorin.ico with three images (32x32 at 1 bit per pixel, 32x32 and
-16x16 at 4 bits per pixel) and tessorin-16.png / tessorin-32.png for desktop menus.
+16x16 at 4 bits per pixel) and tessorin-N.png at every size desktops and software centres ask
+for (16 to 256 pixels).
 Standard library only; run it again after changing the drawing.
 """
 import pathlib
@@ -19,6 +20,7 @@ PALETTE16 = [
 ]
 BLUE, YELLOW, WHITE, NAVY = 12, 11, 15, 4
 TRANSPARENT = None
+PNG_SIZES = (16, 24, 32, 48, 64, 128, 256)  # the hicolor theme's usual application sizes
 
 
 def draw(size):
@@ -95,11 +97,58 @@ def write_ico(path, images):
     path.write_bytes(struct.pack("<HHH", 0, 1, len(images)) + entries + blobs)
 
 
+def rgba(pixels):
+    """Palette rows as RGBA rows."""
+    return [[(0, 0, 0, 0) if p is TRANSPARENT else PALETTE16[p] + (255,) for p in row]
+            for row in pixels]
+
+
+def smooth(size, samples=4):
+    """The same drawing as shapes, each pixel averaged over samples x samples points: the large
+    sizes a software centre shows get clean diagonals and round dots, not stair steps."""
+    scale = size / 32.0
+
+    def colour_at(u, v):
+        corner = 3.0
+        dx = max(corner - u, u - (32 - corner), 0)
+        dy = max(corner - v, v - (32 - corner), 0)
+        if dx * dx + dy * dy > corner * corner:
+            return None
+        if min(u, v, 32 - u, 32 - v) < 1 or dx or dy:
+            return PALETTE16[NAVY]
+        for (x0, y0, x1, y1) in ((12.2, 4.0, 21.4, 13.2), (21.4, 4.0, 12.2, 13.2)):
+            t = max(0.0, min(1.0, ((u - x0) * (x1 - x0) + (v - y0) * (y1 - y0)) /
+                             ((x1 - x0) ** 2 + (y1 - y0) ** 2)))
+            if (u - x0 - t * (x1 - x0)) ** 2 + (v - y0 - t * (y1 - y0)) ** 2 <= 1.35 ** 2:
+                return PALETTE16[WHITE]
+        if 8 <= u <= 24 and 22 <= v <= 25:
+            return PALETTE16[YELLOW]
+        for (cx, cy) in ((16.0, 18.4), (16.0, 28.6)):
+            if (u - cx) ** 2 + (v - cy) ** 2 <= 2.0 ** 2:
+                return PALETTE16[YELLOW]
+        return PALETTE16[BLUE]
+
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            hits = [colour_at((x + (i + 0.5) / samples) / scale, (y + (j + 0.5) / samples) / scale)
+                    for i in range(samples) for j in range(samples)]
+            opaque = [c for c in hits if c is not None]
+            if not opaque:
+                row.append((0, 0, 0, 0))
+                continue
+            # Colour averaged over the covered samples, alpha by coverage (straight alpha).
+            row.append(tuple(round(sum(c[k] for c in opaque) / len(opaque)) for k in range(3)) +
+                       (round(255 * len(opaque) / len(hits)),))
+        rows.append(row)
+    return rows
+
+
 def write_png(path, pixels):
     raw = b""
     for row in pixels:
-        raw += b"\0" + b"".join(
-            b"\0\0\0\0" if p is TRANSPARENT else bytes(PALETTE16[p]) + b"\xff" for p in row)
+        raw += b"\0" + b"".join(bytes(p) for p in row)
 
     def chunk(kind, data):
         body = kind + data
@@ -113,5 +162,7 @@ def write_png(path, pixels):
 
 if __name__ == "__main__":
     write_ico(OUT / "tessorin.ico", [(32, 1), (32, 4), (16, 4)])
-    write_png(OUT / "tessorin-16.png", draw(16))
-    write_png(OUT / "tessorin-32.png", draw(32))
+    for png_size in PNG_SIZES:
+        # Up to 32 pixels the pixel drawing stays crisp; larger sizes are drawn as shapes.
+        pixels = rgba(draw(png_size)) if png_size <= 32 else smooth(png_size)
+        write_png(OUT / f"tessorin-{png_size}.png", pixels)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the window. Without a display it prints one set
-# of sheets with tessorin-sheets instead.
+# Installs what is missing, builds the programs (not the tests), and starts the window.
+# Without a display it prints one set of sheets with tessorin-sheets instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh default >&2  # keep standard output for the sheets
+bash scripts/setup.sh default tessorin tessorin-print tessorin-sheets >&2  # stdout: the sheets
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): printing one set with tessorin-sheets instead." >&2
   exec build/default/cli/tessorin-sheets

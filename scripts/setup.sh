@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tessorin needs when any is missing, then configures and builds
-# one CMake preset (default: "default").
+# Installs the Debian packages Tessorin needs when any is missing, then configures one CMake
+# preset (default: "default") and builds the given targets (default: all of them).
+#   setup.sh [--for-tests] [--install-only] [PRESET [TARGET...]]
+# --for-tests also installs what the tests use to check the results; --install-only stops
+# after installing.
 set -euo pipefail
-
-preset="${1:-default}"
 cd "$(dirname "$0")/.."
 
 packages=(
@@ -13,11 +14,31 @@ packages=(
   libqpdf-dev                        # finishes the PDFs: exact text, bookmarks
   libquazip1-qt6-dev                 # unpacks .xlsx and .ods class lists
   libgtest-dev libbenchmark-dev      # tests and benchmarks
+  python3 gzip                       # the Chinese manual pages' line breaks, their compression
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
   qt6-translations-l10n              # Qt's own menus and dialogs in the user's language
-  desktop-file-utils                 # validates the desktop entry in the tests
-  poppler-utils                      # reads the PDFs back in the tests
 )
+for_tests=false
+install_only=false
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --for-tests) for_tests=true ;;
+    --install-only) install_only=true ;;
+    *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+if $for_tests; then
+  packages+=(
+    desktop-file-utils               # validates the desktop entries
+    poppler-utils                    # reads the PDFs back
+    appstream                        # validates the software-centre metadata
+    man-db groff-base                # renders the manual pages as lintian does
+    dpkg-dev lintian                 # builds the package with Debian's hardening and checks it
+  )
+fi
+preset="${1:-default}"
+targets=("${@:2}")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,5 +57,12 @@ if ((${#missing[@]} > 0)); then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
+if $install_only; then
+  exit 0
+fi
 cmake --preset "$preset"
-cmake --build --preset "$preset"
+if ((${#targets[@]} > 0)); then
+  cmake --build --preset "$preset" --target "${targets[@]}"
+else
+  cmake --build --preset "$preset"
+fi

@@ -3,12 +3,13 @@
 
 #include "desktop/qt_translations.h"
 #include "form1.h"
+#include "version/tessorin_version.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tessorin::desktop::LoadQtTranslations(app);  // the boxes' menus in the user's language
   QApplication::setApplicationName(QStringLiteral("Tessorin"));
-  QApplication::setApplicationVersion(QStringLiteral("1.00"));
+  QApplication::setApplicationVersion(QLatin1String(tessorin::kVersion));
   Form1 form;
   form.show();
   return QApplication::exec();

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <memory>
 
+#include "command_line.h"
 #include "paper/paper_set.h"
 #include "paper/set_pdf.h"
 #include "print_window.h"
@@ -50,6 +51,8 @@ private slots:
   void pastedNamesBecomeOnePdfEachAndANewSeed();
   void anOpenedClassListFillsTheBoxes();
   void aBadClassListIsExplainedInChinese();
+  void theClassListOnTheCommandLineIsTheFirstArgument_data();
+  void theClassListOnTheCommandLineIsTheFirstArgument();
   void errorsAreShownAndNothingIsWritten_data();
   void errorsAreShownAndNothingIsWritten();
   void aCancelledRunLeavesNoFiles();
@@ -130,6 +133,23 @@ void PrintWindowTest::anOpenedClassListFillsTheBoxes() {
   QVERIFY(Control<QLineEdit>("folderBox")
               ->text()
               .endsWith(QStringLiteral("四(3)班-") + QDate::currentDate().toString(Qt::ISODate)));
+}
+
+void PrintWindowTest::theClassListOnTheCommandLineIsTheFirstArgument_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("list");
+  QTest::newRow("none") << QStringList{"tessorin-print"} << QString();
+  QTest::newRow("a list") << QStringList{"tessorin-print", "名单.xlsx"} << "名单.xlsx";
+  QTest::newRow("after options") << QStringList{"tessorin-print", "-x", "a.csv", "b.csv"}
+                                 << "a.csv";
+  QTest::newRow("a name like an option")
+      << QStringList{"tessorin-print", "--", "-名单.csv"} << "-名单.csv";
+}
+
+void PrintWindowTest::theClassListOnTheCommandLineIsTheFirstArgument() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, list);
+  QCOMPARE(tessorin::print::ClassListArgument(arguments), list);
 }
 
 void PrintWindowTest::aBadClassListIsExplainedInChinese() {

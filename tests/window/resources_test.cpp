@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtEndian>
@@ -53,6 +54,69 @@ TEST(Resources, BothDesktopEntriesAreValid) {
     const QByteArray complaints = validate.readAll() + validate.readAllStandardError();
     EXPECT_EQ(validate.exitCode(), 0) << entry << ": " << complaints.toStdString();
     EXPECT_TRUE(complaints.isEmpty()) << entry << ": " << complaints.toStdString();
+  }
+}
+
+// Every size desktops and software centres ask for, each a square PNG of that size.
+TEST(Resources, IconsComeAtEveryThemeSize) {
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    QFile file(QStringLiteral(TESSORIN_ICON_DIR "/tessorin-%1.png").arg(size));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << size;
+    const QByteArray png = file.read(24);
+    ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n")) << size;
+    const auto big = [&](int at) {
+      return static_cast<int>(static_cast<unsigned char>(png[at]) << 24 |
+                              static_cast<unsigned char>(png[at + 1]) << 16 |
+                              static_cast<unsigned char>(png[at + 2]) << 8 |
+                              static_cast<unsigned char>(png[at + 3]));
+    };
+    EXPECT_EQ(big(16), size) << "width";
+    EXPECT_EQ(big(20), size) << "height";
+  }
+}
+
+struct Checked {
+  int exitCode = -1;
+  QByteArray complaints;
+};
+
+Checked RunChecker(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  environment.insert(QStringLiteral("MANROFFSEQ"), QString());
+  environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) {
+    return {};
+  }
+  process.readAllStandardOutput();  // the rendered page itself is not the point
+  return {process.exitCode(), process.readAllStandardError()};
+}
+
+TEST(Resources, SoftwareCentreMetadataValidates) {
+  const Checked checked =
+      RunChecker(QStringLiteral("appstreamcli"),
+                 {"validate", "--no-net", QStringLiteral(TESSORIN_METAINFO_PATH)});
+  EXPECT_EQ(checked.exitCode, 0) << checked.complaints.toStdString();
+}
+
+// As lintian renders them: any word from groff is a fault of the page.
+TEST(Resources, ManualPagesRenderWithoutAWarning) {
+  const QDir pages(QStringLiteral(TESSORIN_MAN_DIR));
+  QStringList found;
+  for (const QString& language : {QString(), QStringLiteral("zh_CN/")}) {
+    for (const char* page : {"tessorin", "tessorin-print", "tessorin-sheets"}) {
+      found << pages.filePath(language + QString::fromLatin1(page) + QStringLiteral(".1.gz"));
+    }
+  }
+  for (const QString& page : found) {
+    const Checked checked = RunChecker(QStringLiteral("man"),
+                                       {"--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page});
+    EXPECT_EQ(checked.exitCode, 0) << page.toStdString();
+    EXPECT_TRUE(checked.complaints.isEmpty())
+        << page.toStdString() << ": " << checked.complaints.toStdString();
   }
 }
 

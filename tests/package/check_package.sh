@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Checks a built tessorin .deb as Debian would: lintian finds no error or warning, every file a
+# desktop, a software centre and man expect is there and valid, and the programs are stripped
+# and hardened.
+#   check_package.sh PACKAGE.deb
+set -euo pipefail
+deb="$1"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+echo "== lintian $deb"
+if ! lintian --fail-on error,warning "$deb"; then
+  fail "lintian reports errors or warnings"
+fi
+echo "== lintian -I -E --pedantic (for the record)"
+lintian -I -E --pedantic "$deb" || true
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+expected=(
+  usr/bin/tessorin usr/bin/tessorin-print usr/bin/tessorin-sheets
+  usr/share/applications/tessorin.desktop usr/share/applications/tessorin-print.desktop
+  usr/share/metainfo/io.github.tessorin.Tessorin.metainfo.xml
+  usr/share/doc/tessorin/copyright usr/share/doc/tessorin/changelog.gz
+)
+for size in 16 24 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/tessorin.png")
+done
+for page in tessorin tessorin-print tessorin-sheets; do
+  expected+=("usr/share/man/man1/$page.1.gz" "usr/share/man/zh_CN/man1/$page.1.gz")
+done
+for file in "${expected[@]}"; do
+  [[ -f "$root/$file" ]] || fail "missing /$file"
+done
+
+echo "== appstreamcli, desktop-file-validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.tessorin.Tessorin.metainfo.xml" ||
+  fail "the metainfo does not validate"
+for entry in "$root"/usr/share/applications/*.desktop; do
+  desktop-file-validate "$entry" || fail "$entry does not validate"
+done
+
+echo "== stripped and hardened"
+for program in tessorin tessorin-print tessorin-sheets; do
+  binary="$root/usr/bin/$program"
+  if readelf -S "$binary" | grep -q '\.symtab'; then
+    fail "$program is not stripped"
+  fi
+  readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$program is not linked with -z now"
+  readelf -l "$binary" | grep -q 'GNU_RELRO' || fail "$program has no RELRO"
+done
+readelf --dyn-syms "$root/usr/bin/tessorin-sheets" | grep -q '__[a-z]*_chk' ||
+  fail "tessorin-sheets calls no fortified function"
+
+echo "== $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB, installs $(du -sk "$root/usr" | cut -f1) KiB"
+if ((failures > 0)); then
+  echo "$failures package checks failed"
+  exit 1
+fi
+echo "every package check passed"
