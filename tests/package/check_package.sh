@@ -54,8 +54,11 @@ for program in tessorin tessorin-print tessorin-sheets; do
   readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$program is not linked with -z now"
   readelf -l "$binary" | grep -q 'GNU_RELRO' || fail "$program has no RELRO"
 done
-readelf --dyn-syms "$root/usr/bin/tessorin-sheets" | grep -q '__[a-z]*_chk' ||
-  fail "tessorin-sheets calls no fortified function"
+# lintian's own judgement of the hardening flags, whose tags are only information.
+hardening="$(lintian -I --tags hardening-no-fortify-functions,hardening-no-bindnow,hardening-no-relro,hardening-no-pie "$deb" 2>/dev/null || true)"
+if [[ -n "$hardening" ]]; then
+  fail "not hardened: $hardening"
+fi
 
 echo "== $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB, installs $(du -sk "$root/usr" | cut -f1) KiB"
 if ((failures > 0)); then
