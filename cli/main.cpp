@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringDecoder>
+#include <csignal>
 #include <memory>
 
 #include "paper/allocator_tuning.h"
@@ -59,6 +60,9 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool g
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that leaves (| head, a FIFO closed early) then shows as a failed write, said in one
+  // line, instead of killing the program without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   const tessorin::cli::ClosedStreams closed = tessorin::cli::HoldClosedStandardStreams();
   const QStringList arguments = Utf8Arguments(argc, argv);
   const bool pdf = tessorin::cli::WantsPdf(arguments);

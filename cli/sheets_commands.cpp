@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "folder_lock.h"
+#include "paper/entry_limit.h"
 #include "paper/paper_set.h"
 #include "paper/parallel_pdfs.h"
 #include "paper/pdf_target.h"
@@ -23,6 +25,9 @@
 
 namespace tessorin::cli {
 namespace {
+
+// A path or name as a message shows it: on one line, whatever control characters it holds.
+QString Shown(const QString& text) { return ToQString(roster::OneLine(View(text))); }
 
 void PrintLine(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().append('\n').constData(), stream);
@@ -70,6 +75,10 @@ int WriteTextSheets(const SheetsOptions& options) {
 
 int WritePdfSheets(const SheetsOptions& options) {
   const std::vector<paper::Pupil> pupils{{options.classText, options.nameText}};
+  if (const auto tooLong = paper::TooLongForPaper(pupils)) {
+    Complain(tooLong->English({}));
+    return kUsageError;
+  }
   if (!FontsReady(pupils)) {
     return kWriteError;
   }
@@ -79,7 +88,7 @@ int WritePdfSheets(const SheetsOptions& options) {
   if (!paper::WriteToTarget(options.pdfPath, paper::RenderSetPdf(sets.front()), error)) {
     const QString target =
         options.pdfPath == u"-" ? QStringLiteral("standard output") : options.pdfPath;
-    Complain(QStringLiteral("cannot write %1: %2").arg(target, error));
+    Complain(QStringLiteral("cannot write %1: %2").arg(Shown(target), error));
     return kWriteError;
   }
   return 0;
@@ -94,42 +103,64 @@ int WriteRosterSheets(const SheetsOptions& options) {
   }
   if (!roster.skippedLines.empty()) {
     PrintLine(stderr, QStringLiteral("tessorin-sheets: %1: %2")
-                          .arg(ToQString(roster::OneLine(View(options.rosterPath))),
+                          .arg(Shown(options.rosterPath),
                                ToQString(roster::EnglishSkippedNote(roster.skippedLines))));
   }
   const std::vector<roster::Pupil>& pupils = roster.pupils;
   QString error;
   const QDir dir(options.outDir);
   const int count = static_cast<int>(pupils.size());
-  QStringList paths;
   std::vector<paper::Pupil> requests;
-  for (int i = 0; i < count; ++i) {
-    const roster::Pupil& pupil = pupils[static_cast<std::size_t>(i)];
-    paths << dir.filePath(roster::PupilFileName(i + 1, count, pupil.nameText));
+  for (const roster::Pupil& pupil : pupils) {
     requests.push_back({pupil.classText, pupil.nameText});
-    if (!options.force && QFileInfo::exists(paths.back())) {
-      Complain(QStringLiteral("%1 exists; --force overwrites it").arg(paths.back()));
-      return kUsageError;
-    }
+  }
+  if (const auto tooLong = paper::TooLongForPaper(requests)) {
+    Complain(tooLong->English(QStringLiteral("%1, line %2")
+                                  .arg(Shown(options.rosterPath))
+                                  .arg(pupils[tooLong->pupil].line)));
+    return kUsageError;
   }
   if (!FontsReady(requests)) {
     return kWriteError;
   }
+  if (!dir.exists() && !QDir().mkpath(options.outDir)) {
+    Complain(QStringLiteral("cannot make the folder %1").arg(Shown(options.outDir)));
+    return kWriteError;
+  }
+  // One roster at a time in a folder: two at once would mix their files.
+  const FolderLock folderLock(dir);
+  if (!folderLock.Held()) {
+    Complain(QStringLiteral("another tessorin-sheets is writing into %1; run again when it has "
+                            "finished")
+                 .arg(Shown(options.outDir)));
+    return kWriteError;
+  }
+  QStringList paths;
+  for (int i = 0; i < count; ++i) {
+    paths << dir.filePath(
+        roster::PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText));
+    const QFileInfo existing(paths.back());
+    if (existing.isSymLink()) {
+      Complain(QStringLiteral("%1 is a symbolic link; it is neither followed nor replaced")
+                   .arg(Shown(paths.back())));
+      return kUsageError;
+    }
+    if (!options.force && existing.exists()) {
+      Complain(QStringLiteral("%1 exists; --force overwrites it").arg(Shown(paths.back())));
+      return kUsageError;
+    }
+  }
   // Built in roster order, as one press per pupil would; rendering then runs on every core.
   const std::vector<paper::PaperSet> sets =
       paper::BuildPaperSets(ChosenSeed(options), options.firstSet, requests);
-  if (!dir.exists() && !QDir().mkpath(options.outDir)) {
-    Complain(QStringLiteral("cannot make the folder %1").arg(options.outDir));
-    return kWriteError;
-  }
 
   const bool showProgress = isatty(STDERR_FILENO) == 1;
   std::mutex progressLock;
   int done = 0;
   const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
     const QString& path = paths[static_cast<qsizetype>(index)];
-    if (!paper::WriteToTarget(path, pdf, why)) {
-      why = QStringLiteral("cannot write %1: %2").arg(path, why);
+    if (!paper::WriteNewFile(path, pdf, options.force, why)) {
+      why = QStringLiteral("cannot write %1: %2").arg(Shown(path), why);
       return false;
     }
     if (showProgress) {
@@ -137,7 +168,7 @@ int WriteRosterSheets(const SheetsOptions& options) {
       std::fputs(QStringLiteral("\r\033[K%1/%2 %3")
                      .arg(++done)
                      .arg(count)
-                     .arg(pupils[index].nameText)
+                     .arg(paper::CleanedEntry(pupils[index].nameText))
                      .toUtf8()
                      .constData(),
                  stderr);

@@ -137,9 +137,9 @@ quint32 GlyphOf(const QRawFont& font, const QString& text) {
 
 // Each entry whose character was not drawn, but shares its glyph with one that was, names the
 // drawn one instead.
-bool MapToDrawn(CharacterMap& map, const QSet<char32_t>& drawn, const QRawFont& font) {
+bool MapToDrawn(CharacterMap& map, const DrawnCharacters& drawn, const QRawFont& font) {
   QHash<quint32, QString> drawnByGlyph;
-  for (const char32_t c : drawn) {
+  for (const char32_t c : drawn.InOrder()) {
     const QString text = QString::fromUcs4(&c, 1);
     const quint32 glyph = GlyphOf(font, text);
     if (glyph != 0 && (!drawnByGlyph.contains(glyph) || c == u' ')) {
@@ -149,7 +149,7 @@ bool MapToDrawn(CharacterMap& map, const QSet<char32_t>& drawn, const QRawFont& 
   bool changed = false;
   for (auto& [code, text] : map) {
     const QList<uint> points = text.toUcs4();
-    if (points.size() == 1 && drawn.contains(points.front())) {
+    if (points.size() == 1 && drawn.Contains(points.front())) {
       continue;
     }
     const auto replacement = drawnByGlyph.constFind(GlyphOf(font, text));
@@ -161,13 +161,43 @@ bool MapToDrawn(CharacterMap& map, const QSet<char32_t>& drawn, const QRawFont& 
   return changed;
 }
 
+// The toolkit leaves out of the map the glyphs of characters beyond the Basic Multilingual
+// Plane (赵孟𫖯 would copy as 赵孟). Its font subset numbers glyphs from 1 in the order they are
+// first drawn, so replaying the drawing order names every glyph. The replay is trusted only
+// when it agrees with every entry the toolkit did write; then the missing ones are added.
+bool AddLeftOut(CharacterMap& map, const DrawnCharacters& drawn, const QRawFont& font) {
+  std::map<unsigned, QString> replayed;
+  QSet<quint32> numbered;
+  unsigned next = 1;
+  for (const char32_t c : drawn.InOrder()) {
+    const QString text = QString::fromUcs4(&c, 1);
+    const quint32 glyph = GlyphOf(font, text);
+    if (glyph != 0 && !numbered.contains(glyph)) {
+      numbered.insert(glyph);
+      replayed.emplace(next++, text);
+    }
+  }
+  for (const auto& [code, text] : map) {
+    const auto found = replayed.find(code);
+    if (code != 0 &&
+        (found == replayed.end() || GlyphOf(font, found->second) != GlyphOf(font, text))) {
+      return false;
+    }
+  }
+  bool added = false;
+  for (const auto& [code, text] : replayed) {
+    added = map.emplace(code, text).second || added;
+  }
+  return added;
+}
+
 bool IsSheetFont(Handle font) {
   return font.isDictionary() && font.getKey("/BaseFont").isName() &&
          font.getKey("/BaseFont").getName().find("NotoSansMonoCJK") != std::string::npos &&
          font.getKey("/ToUnicode").isStream();
 }
 
-void FixTextMaps(QPDF& pdf, const QFont& drawnIn, const QSet<char32_t>& drawn) {
+void FixTextMaps(QPDF& pdf, const QFont& drawnIn, const DrawnCharacters& drawn) {
   const QRawFont font = QRawFont::fromFont(drawnIn);
   std::set<QPDFObjGen> done;
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
@@ -183,7 +213,8 @@ void FixTextMaps(QPDF& pdf, const QFont& drawnIn, const QSet<char32_t>& drawn) {
       const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
       CharacterMap map =
           ReadCMap(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
-      if (MapToDrawn(map, drawn, font)) {
+      const bool added = AddLeftOut(map, drawn, font);
+      if (MapToDrawn(map, drawn, font) || added) {
         toUnicode.replaceStreamData(WriteCMap(map), Handle::newNull(), Handle::newNull());
       }
     }

@@ -17,13 +17,41 @@ struct PdfBookmark {
   double topPoints = 0;  // below the top edge of the paper
 };
 
+/// The characters drawn in the sheet font, each once, in the order first drawn: the order in
+/// which the toolkit numbers their glyphs in the PDF.
+class DrawnCharacters {
+public:
+  void Add(const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+      if (!seen_.contains(c)) {
+        seen_.insert(c);
+        order_.push_back(c);
+      }
+    }
+  }
+  void Add(const DrawnCharacters& more) {
+    for (const char32_t c : more.order_) {
+      if (!seen_.contains(c)) {
+        seen_.insert(c);
+        order_.push_back(c);
+      }
+    }
+  }
+  [[nodiscard]] bool Contains(char32_t c) const { return seen_.contains(c); }
+  [[nodiscard]] const std::vector<char32_t>& InOrder() const noexcept { return order_; }
+
+private:
+  QSet<char32_t> seen_;
+  std::vector<char32_t> order_;
+};
+
 /// What the toolkit's PDF lacks.
 struct PdfFinish {
   QString title;
   QString creator;
   QDateTime created;
-  QFont font;            // the font the text was drawn in
-  QSet<char32_t> drawn;  // every character drawn in it
+  QFont font;             // the font the text was drawn in
+  DrawnCharacters drawn;  // every character drawn in it
   std::vector<PdfBookmark> bookmarks;
 };
 

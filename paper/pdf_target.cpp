@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 
@@ -46,17 +45,58 @@ bool WriteInPlace(const QString& path, const QByteArray& bytes, QString& error) 
   return written;
 }
 
-bool WriteAtomically(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile file(path);
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = file.errorString();
-    return false;
+// A file of its own beside `path`, made exclusively; -1 when none can be made.
+int OpenBeside(const QString& path, QByteArray& name, QString& error) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = folder + "/.tessorin-" + QByteArray::number(::getpid()) + '-' +
+           QByteArray::number(attempt) + ".part";
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0 || errno != EEXIST) {
+      if (fd < 0) {
+        error = SystemError(errno);
+      }
+      return fd;
+    }
   }
-  return true;
+  error = SystemError(EEXIST);
+  return -1;
 }
 
 }  // namespace
+
+bool WriteNewFile(const QString& path, const QByteArray& bytes, bool replace, QString& error) {
+  QByteArray temporary;
+  const int fd = OpenBeside(path, temporary, error);
+  if (fd < 0) {
+    return false;  // never written in place instead: a failure must leave the old file whole
+  }
+  const QByteArray target = QFile::encodeName(path);
+  struct stat old {};
+  if (replace && ::stat(target.constData(), &old) == 0) {
+    ::fchmod(fd, old.st_mode & 07777);  // a replaced file keeps who may read it
+  }
+  bool done = WriteAll(fd, bytes, error);
+  if (::close(fd) != 0 && done) {
+    error = SystemError(errno);
+    done = false;
+  }
+  if (done) {
+    // rename replaces whatever is there, a link itself rather than what it points to; link
+    // fails when anything is there.
+    const int placed = replace ? ::rename(temporary.constData(), target.constData())
+                               : ::link(temporary.constData(), target.constData());
+    if (placed != 0) {
+      error = errno == EEXIST
+                  ? QStringLiteral("it appeared while the PDFs were written; left as it is")
+                  : SystemError(errno);
+      done = false;
+    }
+  }
+  ::unlink(temporary.constData());  // after a rename there is nothing left to remove
+  return done;
+}
 
 bool WriteToTarget(const QString& target, const QByteArray& bytes, QString& error) {
   if (target == u"-") {
@@ -73,10 +113,10 @@ bool WriteToTarget(const QString& target, const QByteArray& bytes, QString& erro
     }
     const QFileInfo info(target);
     if (info.isSymLink()) {
-      return WriteAtomically(info.canonicalFilePath(), bytes, error);
+      return WriteNewFile(info.canonicalFilePath(), bytes, true, error);
     }
   }
-  return WriteAtomically(target, bytes, error);
+  return WriteNewFile(target, bytes, true, error);
 }
 
 }  // namespace tessorin::paper

@@ -12,4 +12,11 @@ namespace tessorin::paper {
 /// and says why in `error`.
 [[nodiscard]] bool WriteToTarget(const QString& target, const QByteArray& bytes, QString& error);
 
+/// Writes `bytes` as a new file at `path`, complete or not at all: written beside it under a
+/// temporary name first, then put in place without following a symbolic link. Without
+/// `replace`, a file (or link) already at `path`, even one that appeared meanwhile, is left as
+/// it is and the write fails. On failure returns false and says why in `error`.
+[[nodiscard]] bool WriteNewFile(const QString& path, const QByteArray& bytes, bool replace,
+                                QString& error);
+
 }  // namespace tessorin::paper

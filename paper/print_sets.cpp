@@ -62,7 +62,7 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
       setPainter.BlankPage();  // the back of the last set's final sheet stays empty
     }
     const PaintedSet painted = setPainter.Paint(set);
-    finish.drawn.unite(painted.drawn);
+    finish.drawn.Add(painted.drawn);
     const std::vector<PdfBookmark> marks = BookmarksOf(painted, printer, SetTitle(set));
     finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
     if (printed) {

@@ -15,8 +15,7 @@ namespace {
 constexpr double kProblemPitch = 1.9;  // at least this many lines apart: room to write answers
 constexpr double kAnswerPitch = 1.3;
 constexpr double kHeaderScale = 0.75;  // the running header's size against the sheet lines'
-constexpr double kHeaderShare = 0.25;  // of the page, at most, before the header shrinks
-constexpr double kMinHeaderPoints = 4;
+constexpr double kMinHeaderPoints = 3;
 constexpr double kProbePoints = 100;
 constexpr int kHeaderFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
@@ -51,12 +50,6 @@ double WidestLine(const std::vector<QStringList>& blocks, LineWidths& widths) {
     }
   }
   return widest;
-}
-
-void Remember(QSet<char32_t>& drawn, const QString& text) {
-  for (const char32_t c : text.toUcs4()) {
-    drawn.insert(c);
-  }
 }
 
 // One part of a set (problems or key) as planned for the page.
@@ -116,19 +109,18 @@ PaintedSet SetPainter::Paint(const PaperSet& set) {
   }
   const QFontMetricsF metrics(font, &device_);
 
-  // The header is measured at its longest page number, so every page keeps the same room.
+  // The header is measured at its longest page number, so every page keeps the same room. It
+  // stays one line: a long class or name sets it in smaller type (the font is fixed pitch, so
+  // its width follows its size).
   QFont headerFont = SheetFont(font.pointSizeF() * kHeaderScale);
   const QString widestHeader = RunningHeader(set, true, 888, 888);
-  double headerHeight = 0;
-  while (true) {
-    headerHeight =
-        QFontMetricsF(headerFont, &device_).boundingRect(area, kHeaderFlags, widestHeader).height();
-    if (headerHeight <= area.height() * kHeaderShare ||
-        headerFont.pointSizeF() <= kMinHeaderPoints) {
-      break;
-    }
-    headerFont.setPointSizeF(std::max(kMinHeaderPoints, headerFont.pointSizeF() * 0.8));
+  const double headerWidth = QFontMetricsF(headerFont, &device_).horizontalAdvance(widestHeader);
+  if (headerWidth > area.width()) {
+    headerFont.setPointSizeF(
+        std::max(kMinHeaderPoints, headerFont.pointSizeF() * area.width() / headerWidth * 0.98));
   }
+  const double headerHeight =
+      QFontMetricsF(headerFont, &device_).boundingRect(area, kHeaderFlags, widestHeader).height();
   const double ruleY = headerHeight + 0.25 * metrics.lineSpacing();
   const double sheetTop = headerHeight + 0.6 * metrics.lineSpacing();
   const double room = std::max(area.height() - sheetTop, metrics.lineSpacing());
@@ -158,7 +150,7 @@ PaintedSet SetPainter::Paint(const PaperSet& set) {
       painter_.setFont(headerFont);
       painter_.drawText(area, kHeaderFlags, header);
       painter_.drawLine(QPointF(0, ruleY), QPointF(area.width(), ruleY));
-      Remember(painted.drawn, header);
+      painted.drawn.Add(header);
       painter_.setFont(font);
       for (const PlacedBlock& at : placed) {
         const double top = sheetTop + at.row * part->pitch;
@@ -170,7 +162,7 @@ PaintedSet SetPainter::Paint(const PaperSet& set) {
           const QString& line = part->blocks[at.block][at.firstLine + i];
           painter_.drawText(
               QPointF(0, top + static_cast<double>(i) * part->pitch + metrics.ascent()), line);
-          Remember(painted.drawn, line);
+          painted.drawn.Add(line);
         }
       }
     }

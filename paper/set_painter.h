@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "paper_set.h"
+#include "pdf_finish.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -26,7 +27,7 @@ struct PaintedSet {
   int pages = 0;
   double fontPoints = 0;  // the sheet lines' size
   std::vector<OutlineEntry> outline;
-  QSet<char32_t> drawn;  // every character put on paper
+  DrawnCharacters drawn;  // every character put on paper
 };
 
 /// The running header of one printed page: the full class and name, which part it belongs to,

@@ -1,5 +1,6 @@
 #include "print_window.h"
 
+#include "paper/entry_limit.h"
 #include "qt_text/qt_text.h"
 
 #include <QDate>
@@ -218,6 +219,11 @@ bool PrintWindow::PrepareSets() {
     pupils.push_back({pupil.classText, pupil.nameText});
     fileNames_.push_back(tessorin::roster::PupilFileName(
         static_cast<int>(fileNames_.size()) + 1, static_cast<int>(listed.size()), pupil.nameText));
+  }
+  if (const auto tooLong = tessorin::paper::TooLongForPaper(pupils)) {
+    ShowError(
+        tooLong->Chinese(QStringLiteral("学生名单第 %1 行").arg(listed[tooLong->pupil].line)));
+    return false;
   }
   if (const auto gap = tessorin::paper::FontProblem(pupils)) {
     ShowError(gap->Chinese());

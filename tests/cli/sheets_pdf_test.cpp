@@ -1,7 +1,9 @@
 // tessorin-sheets --pdf and --roster, run as processes. With SOURCE_DATE_EPOCH set a PDF is
 // the same bytes wherever it is made, so the command's files are compared with what paper/
 // renders in this process for the same sets.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -219,13 +221,13 @@ TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
   WriteFile(roster,
             "../x\na/b\nc\x01"
             "d\n.hidden\nC:\\\\e\n" +
-                QString(100, QChar(u'长')).toUtf8() + "\n");  // the longest name a list may hold
+                QString(40, QChar(u'长')).toUtf8() + "\n");  // the longest name paper holds
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QDir(out).entryList(QDir::Files),
             QStringList({"01-_x.pdf", "02-a_b.pdf", "03-c_d.pdf", "04-hidden.pdf", "05-C___e.pdf",
-                         "06-" + QString(80, QChar(u'长')) + ".pdf"}));
+                         "06-" + QString(40, QChar(u'长')) + ".pdf"}));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"class.txt"}));
 }
 
@@ -303,8 +305,134 @@ TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {
   ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "2", "--force"}).exitCode, 0);
   EXPECT_EQ(ReadFile(second), ExpectedPdf(2, 2, QStringLiteral("班级"), QStringLiteral("乙")));
   EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
-            QStringList({"01-甲.pdf", "02-乙.pdf"}))
+            QStringList({".tessorin-sheets.lock", "01-甲.pdf", "02-乙.pdf"}))
       << "a temporary file was left behind";
+}
+
+// A link planted in the folder, even one that leads nowhere yet, would send a PDF outside it.
+TEST_F(SheetsPdf, APlantedLinkIsNeitherFollowedNorReplaced) {
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  const QString outside = dir_.filePath(QStringLiteral("outside.pdf"));
+  ASSERT_TRUE(QDir().mkpath(out));
+  ASSERT_TRUE(QFile::link(outside, out + QStringLiteral("/01-甲.pdf")));
+  for (const bool force : {false, true}) {
+    QStringList arguments{"--roster", roster, "--out", out, "--seed", "1"};
+    if (force) {
+      arguments << "--force";
+    }
+    const ProcessResult run = Sheets(arguments);
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("01-甲.pdf is a symbolic link")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/01-甲.pdf")).isSymLink());
+  }
+}
+
+// A second roster into a folder another is writing into is told so and writes nothing.
+TEST_F(SheetsPdf, TwoRostersIntoOneFolderCannotMix) {
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(out));
+  const int held = ::open(QFile::encodeName(out + QStringLiteral("/.tessorin-sheets.lock")),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // as the first roster's process holds it
+  const ProcessResult second = Sheets({"--roster", roster, "--out", out, "--seed", "2"});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_TRUE(second.err.contains("another tessorin-sheets is writing into"))
+      << second.err.toStdString();
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList());
+  ::close(held);
+  EXPECT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "2"}).exitCode, 0);
+}
+
+// Escape sequences in a class list reach neither the terminal nor a file name.
+TEST_F(SheetsPdf, NamesReachTheProgressLineCleaned) {
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\x1b]0;owned\x07乙\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  const ProcessResult run = RunProcess(QStringLiteral("script"),
+                                       {"-qec",
+                                        QStringLiteral("%1 --roster %2 --out %3 --seed 1")
+                                            .arg(QStringLiteral(TESSORIN_SHEETS_PATH), roster, out),
+                                        dir_.filePath(QStringLiteral("typescript"))});
+  EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains("\x1b]0")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("1/1 甲 ]0;owned 乙")) << run.out.toStdString();
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-甲_]0;owned_乙.pdf"}));
+}
+
+// A disk that fills up mid-run: said as the system says it, and no part of a PDF left.
+TEST_F(SheetsPdf, AFullDiskIsSaidAndLeavesNoPartialFile) {
+  const QString out = dir_.filePath(QStringLiteral("small"));
+  ASSERT_TRUE(QDir().mkpath(out));
+  if (::geteuid() != 0 ||
+      RunProcess(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=160k", "tmpfs", out})
+              .exitCode != 0) {
+    GTEST_SKIP() << "a small disk of its own needs root and mount";
+  }
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n乙\n丙\n丁\n");
+  const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
+  const ProcessResult single = Sheets({"--pdf", out + QStringLiteral("/one.pdf"), "--seed", "1"});
+  const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden);
+  RunProcess(QStringLiteral("umount"), {out});
+  for (const ProcessResult* result : {&run, &single}) {
+    EXPECT_EQ(result->exitCode, 1);
+    EXPECT_TRUE(result->err.contains("No space left on device")) << result->err.toStdString();
+    EXPECT_EQ(result->err.count('\n'), 1) << result->err.toStdString();
+  }
+  for (const QString& file : left) {
+    EXPECT_FALSE(file.endsWith(QStringLiteral(".part"))) << file.toStdString();
+  }
+}
+
+// A reader that leaves early: one line and a failure status, not a death by signal.
+TEST_F(SheetsPdf, APdfWhoseReaderLeavesFailsInOneLine) {
+  const QString errors = dir_.filePath(QStringLiteral("errors"));
+  const ProcessResult piped = RunProcess(
+      QStringLiteral("/bin/bash"),
+      {"-c", R"("$0" --pdf - --seed 1 2>"$1" | head -c 100 > "$2"; echo "${PIPESTATUS[0]}")",
+       QStringLiteral(TESSORIN_SHEETS_PATH), errors, dir_.filePath(QStringLiteral("head"))});
+  EXPECT_EQ(piped.out, "1\n");
+  const QByteArray said = ReadFile(errors);
+  EXPECT_TRUE(said.contains("Broken pipe")) << said.toStdString();
+  EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+
+  const QString fifo = dir_.filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  std::thread reader([&] {
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);  // waits for the writer
+    char first[100];
+    static_cast<void>(::read(fd, first, sizeof first));
+    ::close(fd);
+  });
+  const ProcessResult run = Sheets({"--pdf", fifo, "--seed", "1"});
+  reader.join();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains("Broken pipe")) << run.err.toStdString();
+}
+
+TEST_F(SheetsPdf, AClassOrNameTooLongForPaperIsRefusedBeforeAnythingIsWritten) {
+  const QString pdf = dir_.filePath(QStringLiteral("long.pdf"));
+  const ProcessResult run =
+      Sheets({"--pdf", pdf, "--seed", "1", "--name", QString(41, QChar(u'长'))});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.contains("the name is 41 characters long; a printed page holds at most 40"))
+      << run.err.toStdString();
+  EXPECT_EQ(run.err.count('\n'), 1);
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n" + QString(41, QChar(u'长')).toUtf8() + "\n");
+  const ProcessResult listed =
+      Sheets({"--roster", roster, "--out", dir_.filePath(QStringLiteral("out")), "--seed", "1"});
+  EXPECT_EQ(listed.exitCode, 2);
+  EXPECT_TRUE(listed.err.contains("class.txt, line 2: the name is 41")) << listed.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("out"))));
 }
 
 struct BadCombination {

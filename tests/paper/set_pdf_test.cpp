@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "paper/entry_limit.h"
 #include "paper/paper_set.h"
 #include "paper/print_sets.h"
 #include "paper/set_painter.h"
@@ -88,6 +89,34 @@ TEST_F(SetPdf, GivesBackEveryCharacterDrawnUnderAHeaderOnEveryPage) {
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(read, drawn) << "page " << page + 1;
   }
+}
+
+// Names with characters beyond the Basic Multilingual Plane, as Chinese names have: their text
+// copies code point for code point, on the running header and on the sheet alike.
+TEST(SetPdfText, CharactersBeyondTheBasicPlaneCopyExactly) {
+  QTemporaryDir dir;
+  const PaperSet set =
+      BuildPaperSets(7, 1, {{QStringLiteral("王𬱖"), QStringLiteral("赵孟𫖯")}}).front();
+  const std::vector<QStringList> pages =
+      PdfPageLines(Save(dir, QStringLiteral("set.pdf"), RenderSetPdf(set)));
+  ASSERT_FALSE(pages.empty());
+  EXPECT_TRUE(pages.front().value(0).startsWith(QStringLiteral("王𬱖赵孟𫖯·题目")))
+      << pages.front().value(0).toStdString();
+  EXPECT_TRUE(
+      pages.front().value(1).startsWith(QStringLiteral("班级：王𬱖姓名：赵孟𫖯")))
+      << pages.front().value(1).toStdString();
+}
+
+// At the limit, in the widest characters the font has: every header still one line above the
+// same 34 pages.
+TEST(SetPdfText, TheLongestClassAndNameKeepTheHeaderOnOneLine) {
+  QTemporaryDir dir;
+  const QString widest(static_cast<qsizetype>(kMaxPaperEntry), QChar(u'国'));
+  const PaperSet set = BuildPaperSets(9, 1, {{widest, widest}}).front();
+  const std::vector<QStringList> pages =
+      PdfPageLines(Save(dir, QStringLiteral("set.pdf"), RenderSetPdf(set)));
+  ASSERT_EQ(pages.size(), 34U);
+  EXPECT_EQ(SheetLinesUnderHeaders(pages, set, 20), BuiltLines(set.sheets));
 }
 
 TEST_F(SetPdf, NamesItselfAndBookmarksEveryWorksheetPage) {

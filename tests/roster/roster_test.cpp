@@ -271,10 +271,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  Kind::UnsupportedFormat,
                  0},
-        ListCase{"FlatXmlWorkbook", "<?xml version=\"1.0\"?>\n<office:document/>", "a.fods", {},
-                 Kind::UnsupportedFormat, 0},
-        ListCase{"XmlUnderAnotherName", "<?xml version=\"1.0\"?>\n<Workbook/>", "a.txt", {},
-                 Kind::UnsupportedFormat, 0},
+        ListCase{"FlatXmlWorkbook",
+                 "<?xml version=\"1.0\"?>\n<office:document/>",
+                 "a.fods",
+                 {},
+                 Kind::UnsupportedFormat,
+                 0},
+        ListCase{"XmlUnderAnotherName",
+                 "<?xml version=\"1.0\"?>\n<Workbook/>",
+                 "a.txt",
+                 {},
+                 Kind::UnsupportedFormat,
+                 0},
         ListCase{"ZipOfSomethingElse",
                  testing::Zipped({{"word/document.xml", "<w/>"}}),
                  "a.xlsx",
@@ -484,6 +492,7 @@ TEST(PupilFileName, KeepsPupilsOfOneNameApartAndEveryFileInsideItsFolder) {
   EXPECT_EQ(PupilFileName(7, 120, QStringLiteral("../x")), QStringLiteral("007-_x.pdf"));
   EXPECT_EQ(SafeFileName(QStringLiteral("a/b\\c:d\u0001.")), QStringLiteral("a_b_c_d_"));
   EXPECT_EQ(SafeFileName(QStringLiteral("...")), QStringLiteral("_"));
+  EXPECT_EQ(SafeFileName(QString(100, QChar(u'长'))), QString(80, QChar(u'长')));
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ shift 2
 for object in "$@"; do
   if [[ "$object" == *"$name"* ]]; then
     exported="$(nm --defined-only --extern-only --demangle "$object" | awk '{ $1 = ""; $2 = ""; sub(/^  /, ""); print }')"
-    # DW.ref.* name the C++ exception personality routine, not code built for the object.
-    unexpected="$(grep -vxF "$allowed" <<<"$exported" | grep -v "^DW\.ref\." || true)"
+    # DW.ref.* name the C++ exception personality routine and __odr_asan.* the address
+    # sanitizer's marks on globals: neither is code built for the object.
+    unexpected="$(grep -vxF "$allowed" <<<"$exported" | grep -v -e "^DW\.ref\." -e "^__odr_asan" || true)"
     if [[ -n "$unexpected" ]]; then
       echo "$object exports more than $allowed:"
       echo "$unexpected"

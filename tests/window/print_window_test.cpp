@@ -172,6 +172,8 @@ void PrintWindowTest::errorsAreShownAndNothingIsWritten_data() {
   QTest::newRow("a name only of digits") << "张三\n12345"
                                          << "out"
                                          << "只有数字";
+  QTest::newRow("a name too long for paper") << "张三\n" + QString(41, u'长') << "out"
+                                             << "学生名单第 2 行：姓名有 41 个字";
   QTest::newRow("a character the font lacks") << "张\U0001F600"
                                               << "out"
                                               << "U+1F600";
