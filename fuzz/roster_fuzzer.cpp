@@ -3,10 +3,6 @@
 //
 // The first byte picks the format. For workbooks the rest becomes a part's XML, zipped here
 // with correct checksums, so mutations reach the XML reader rather than the zip check.
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-
-#include <QBuffer>
 #include <QSet>
 #include <cstdint>
 #include <cstdio>
@@ -14,33 +10,20 @@
 
 #include "roster/pupil_file_name.h"
 #include "roster/roster.h"
+#include "roster/roster_files.h"
 #include "roster/rules/column_words.h"
 #include "roster/rules/roster_limits.h"
 
 namespace {
 
 using tessorin::roster::Pupil;
+using tessorin::testing::Zipped;
 
 void Require(bool promise, const char* what) {
   if (!promise) {
     std::fprintf(stderr, "broken promise: %s\n", what);
     std::abort();
   }
-}
-
-QByteArray Zipped(const std::vector<std::pair<QString, QByteArray>>& parts) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  QuaZip zip(&buffer);
-  zip.open(QuaZip::mdCreate);
-  for (const auto& [name, content] : parts) {
-    QuaZipFile part(&zip);
-    part.open(QIODevice::WriteOnly, QuaZipNewInfo(name));
-    part.write(content);
-    part.close();
-  }
-  zip.close();
-  return bytes;
 }
 
 // The input as a list in the format its first byte names, with the path that says so.
