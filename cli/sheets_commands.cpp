@@ -101,6 +101,12 @@ int WriteRosterSheets(const SheetsOptions& options) {
     Complain(roster::EnglishText(rosterError));
     return kUsageError;
   }
+  if (!roster.sheetName.isEmpty()) {
+    PrintLine(stderr,
+              QStringLiteral("tessorin-sheets: %1: read the sheet '%2': the first sheet names no "
+                             "name column")
+                  .arg(Shown(options.rosterPath), Shown(roster.sheetName)));
+  }
   if (!roster.skippedLines.empty()) {
     PrintLine(stderr, QStringLiteral("tessorin-sheets: %1: %2")
                           .arg(Shown(options.rosterPath),

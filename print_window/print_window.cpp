@@ -81,6 +81,9 @@ PrintWindow::PrintWindow(QWidget* parent)
   seedBox_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), seedBox_));
   seedBox_->setToolTip(QStringLiteral("同一个种子得出同样的题目：记下它，丢了的答案可以重新生成"));
+  // Their texts carry names and cells from class lists: shown as written, never as markup.
+  errorLabel_->setTextFormat(Qt::PlainText);
+  statusLabel_->setTextFormat(Qt::PlainText);
   errorLabel_->setStyleSheet(QStringLiteral("color: #b00020"));
   errorLabel_->setWordWrap(true);
   statusLabel_->setWordWrap(true);
@@ -178,10 +181,16 @@ void PrintWindow::OpenRoster(const QString& path) {
   }
   pupilsBox_->setPlainText(lines.join(u'\n'));
   errorLabel_->clear();
-  const QString skipped =
-      tessorin::ToQString(tessorin::roster::ChineseSkippedNote(roster.skippedLines));
-  statusLabel_->setText(QStringLiteral("已读入 %1 名学生").arg(pupils.size()) +
-                        (skipped.isEmpty() ? QString() : QStringLiteral("（%1）").arg(skipped)));
+  QStringList notes;
+  if (!roster.sheetName.isEmpty()) {
+    notes << QStringLiteral("读取了工作表“%1”，第一张工作表没有姓名列").arg(roster.sheetName);
+  }
+  if (!roster.skippedLines.empty()) {
+    notes << tessorin::ToQString(tessorin::roster::ChineseSkippedNote(roster.skippedLines));
+  }
+  statusLabel_->setText(
+      QStringLiteral("已读入 %1 名学生").arg(pupils.size()) +
+      (notes.isEmpty() ? QString() : QStringLiteral("（%1）").arg(notes.join(u'；'))));
 }
 
 void PrintWindow::ChooseRoster() {

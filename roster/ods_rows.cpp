@@ -4,6 +4,7 @@
 
 #include "qt_text/qt_text.h"
 #include "roster/rules/roster_limits.h"
+#include "sheet_choice.h"
 
 namespace tessorin::roster {
 namespace {
@@ -14,9 +15,23 @@ int Repeats(const QXmlStreamReader& xml, QLatin1String attribute, int most) {
   return std::clamp(repeats, 1, most);
 }
 
+// Reads the tables in one pass, each into a collector of its own, and keeps the class list: the
+// first table with a header naming the name column, or else the first table (as ChooseSheet
+// does for the other formats).
 class TableReader {
 public:
-  explicit TableReader(PupilCollector& pupils) : pupils_(pupils) {}
+  explicit TableReader(PupilCollector& pupils)
+      : result_(pupils), pupils_(pupils.Fresh()), first_(pupils.Fresh()) {}
+
+  // Makes the chosen table's collector the result; its name when it is not the first table.
+  // Call once the content is read.
+  QString Finish() {
+    if (!chosen_) {
+      result_ = std::move(first_);
+      return {};
+    }
+    return chosenName_;
+  }
 
   bool Take(const QXmlStreamReader& xml) {
     if (done_) {
@@ -25,8 +40,8 @@ public:
     const QStringView name = xml.qualifiedName();
     if (xml.isStartElement()) {
       if (name == u"table:table") {
-        ++tables_;
-      } else if (tables_ == 1 && name == u"table:table-row") {
+        StartTable(xml);
+      } else if (inTable_ && name == u"table:table-row") {
         StartRow(xml);
       } else if (inRow_ && (name == u"table:table-cell" || name == u"table:covered-table-cell")) {
         StartCell(xml);
@@ -35,7 +50,7 @@ public:
       }
     } else if (xml.isEndElement()) {
       if (name == u"table:table") {
-        done_ = true;  // only the first table
+        EndTable();
       } else if (inCell_ && (name == u"table:table-cell" || name == u"table:covered-table-cell")) {
         EndCell();
       } else if (inRow_ && name == u"table:table-row") {
@@ -50,6 +65,26 @@ public:
   }
 
 private:
+  void StartTable(const QXmlStreamReader& xml) {
+    ++tables_;
+    inTable_ = true;
+    line_ = 0;
+    pupils_ = result_.Fresh();
+    tableName_ = xml.attributes().value(QLatin1String("table:name")).toString();
+  }
+
+  void EndTable() {
+    inTable_ = false;
+    if (pupils_.FoundHeader()) {
+      result_ = std::move(pupils_);
+      chosenName_ = tables_ > 1 ? tableName_ : QString();
+      chosen_ = done_ = true;
+    } else if (tables_ == 1) {
+      first_ = std::move(pupils_);
+    }
+    done_ = done_ || tables_ >= kMaxSheetsLookedAt;
+  }
+
   void StartRow(const QXmlStreamReader& xml) {
     inRow_ = true;
     rowRepeats_ = Repeats(xml, QLatin1String("table:number-rows-repeated"), kMaxSheetRows);
@@ -115,14 +150,20 @@ private:
       TableRow copy = row_;
       copy.line = ++line_;
       if (!pupils_.Add(std::move(copy))) {
-        return false;
+        break;  // this table is refused; another may still be the class list
       }
     }
     return true;
   }
 
-  PupilCollector& pupils_;
+  PupilCollector& result_;
+  PupilCollector pupils_;  // the table being read
+  PupilCollector first_;
+  QString tableName_;
+  QString chosenName_;
+  bool chosen_ = false;
   int tables_ = 0;
+  bool inTable_ = false;
   bool done_ = false;
   bool inRow_ = false;
   bool inCell_ = false;
@@ -139,14 +180,15 @@ private:
 
 }  // namespace
 
-bool ReadOdsRows(ZipParts& parts, PupilCollector& pupils) {
+bool ReadOdsRows(ZipParts& parts, PupilCollector& pupils, QString& sheetName) {
   RosterProblem problem;
   TableReader reader(pupils);
   if (!parts.ReadXml(
           QStringLiteral("content.xml"),
           [&](const QXmlStreamReader& xml) { return reader.Take(xml); }, problem)) {
-    return pupils.Refuse(problem);  // no effect when the pupils already refused the list
+    return pupils.Refuse(problem);
   }
+  sheetName = reader.Finish();
   return true;
 }
 

@@ -24,17 +24,17 @@ bool SuffixIs(const QString& path, std::initializer_list<const char16_t*> suffix
   });
 }
 
-bool ReadZipped(const QByteArray& bytes, PupilCollector& pupils) {
+bool ReadZipped(const QByteArray& bytes, PupilCollector& pupils, QString& sheetName) {
   ZipParts parts(bytes);
   RosterProblem problem;
   if (!parts.Open(problem)) {
     return pupils.Refuse(problem);
   }
   if (parts.Has(QStringLiteral("xl/workbook.xml"))) {
-    return ReadXlsxRows(parts, pupils);
+    return ReadXlsxRows(parts, pupils, sheetName);
   }
   if (parts.Has(QStringLiteral("content.xml"))) {
-    return ReadOdsRows(parts, pupils);
+    return ReadOdsRows(parts, pupils, sheetName);
   }
   if (parts.Has(QStringLiteral("Index/Document.iwa"))) {
     return pupils.Refuse({Kind::UnsupportedFormat, 0, {}, u".numbers"});
@@ -42,7 +42,8 @@ bool ReadZipped(const QByteArray& bytes, PupilCollector& pupils) {
   return pupils.Refuse({Kind::MissingPart, 0, u"xl/workbook.xml"});
 }
 
-bool ReadCompound(const QByteArray& bytes, const QString& path, PupilCollector& pupils) {
+bool ReadCompound(const QByteArray& bytes, const QString& path, PupilCollector& pupils,
+                  QString& sheetName) {
   const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   if (IsEncryptedOfficeFile(view)) {
     return pupils.Refuse({Kind::EncryptedWorkbook});
@@ -51,7 +52,10 @@ bool ReadCompound(const QByteArray& bytes, const QString& path, PupilCollector& 
     const QString suffix = u'.' + QFileInfo(path).suffix().toLower();
     return pupils.Refuse({Kind::UnsupportedFormat, 0, {}, suffix.toStdU16String()});
   }
-  return ReadXlsRows(view, pupils);
+  std::u16string name;
+  const bool read = ReadXlsRows(view, pupils, name);
+  sheetName = ToQString(name);
+  return read;
 }
 
 bool ReadText(const QByteArray& bytes, const QString& path, PupilCollector& pupils) {
@@ -82,9 +86,9 @@ bool ReadRosterBytes(const QByteArray& bytes, const QString& path, const QString
   PupilCollector pupils(defaultClass.toStdU16String(), !zipped && !compound);
   bool read = false;
   if (zipped) {
-    read = ReadZipped(bytes, pupils);
+    read = ReadZipped(bytes, pupils, roster.sheetName);
   } else if (compound) {
-    read = ReadCompound(bytes, path, pupils);
+    read = ReadCompound(bytes, path, pupils, roster.sheetName);
   } else if (SuffixIs(path, {u"numbers", u"pages", u"key", u"fods", u"xml", u"html", u"htm"})) {
     const QString suffix = u'.' + QFileInfo(path).suffix().toLower();
     read = pupils.Refuse({Kind::UnsupportedFormat, 0, {}, suffix.toStdU16String()});
@@ -98,6 +102,7 @@ bool ReadRosterBytes(const QByteArray& bytes, const QString& path, const QString
   }
   if (!read || !pupils.Finish()) {
     static_cast<RosterProblem&>(error) = pupils.Problem();
+    roster = {};
     return false;
   }
   for (const ListedPupil& pupil : pupils.Pupils()) {

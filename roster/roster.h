@@ -9,14 +9,17 @@
 
 namespace tessorin::roster {
 
-/// A class list as read: its pupils, and the title rows passed over above its header.
+/// A class list as read: its pupils, the title rows passed over above its header, and the
+/// workbook sheet it was read from when that is not the first.
 struct Roster {
   std::vector<Pupil> pupils;
   std::vector<int> skippedLines;
+  QString sheetName;  // empty: the first sheet, or not a workbook
 };
 
 /// Reads a class list as teachers keep them: plain text (a name a line, or class<TAB>name),
-/// CSV, TSV, or the first worksheet of an .xlsx, .ods or .xls workbook; text in UTF-8, UTF-16
+/// CSV, TSV, or a worksheet of an .xlsx, .ods or .xls workbook (the first that has a header
+/// naming the name column, else the first); text in UTF-8, UTF-16
 /// with a byte-order mark, or GB18030. The columns are read as PupilCollector says. Returns
 /// false with the reason in `error`, and no pupils.
 [[nodiscard]] bool ReadRoster(const QString& path, const QString& defaultClass, Roster& roster,

@@ -1,12 +1,15 @@
 #include "workbook_rows.h"
 
+#include <QHash>
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "qt_text/qt_text.h"
 #include "roster/rules/roster_limits.h"
 #include "shared_strings.h"
+#include "sheet_choice.h"
 
 namespace tessorin::roster {
 namespace {
@@ -87,47 +90,57 @@ bool ReadSharedStrings(ZipParts& parts, SharedStrings& strings, RosterProblem& p
   return read;
 }
 
-// The first worksheet's part, through the workbook's list of sheets and its relationships.
-bool FirstSheetPart(ZipParts& parts, QString& sheet, RosterProblem& problem) {
-  QString id;
+// A worksheet as the workbook lists it: its name and the part that holds it.
+struct Sheet {
+  QString name;
+  QString part;
+};
+
+// The worksheets in the workbook's order, through its list of sheets and its relationships.
+bool ListSheets(ZipParts& parts, std::vector<Sheet>& sheets, RosterProblem& problem) {
+  std::vector<std::pair<QString, QString>> listed;  // name, relationship id
   if (!parts.ReadXml(
           QStringLiteral("xl/workbook.xml"),
           [&](const QXmlStreamReader& xml) {
             if (xml.isStartElement() && xml.name() == u"sheet") {
+              QString id;
               for (const QXmlStreamAttribute& attribute : xml.attributes()) {
                 if (attribute.name() == u"id") {
                   id = attribute.value().toString();
                 }
               }
-              return id.isEmpty();
+              listed.emplace_back(xml.attributes().value(QLatin1String("name")).toString(), id);
             }
-            return true;
+            return static_cast<int>(listed.size()) < kMaxSheetsLookedAt;
           },
           problem) &&
-      id.isEmpty()) {
+      static_cast<int>(listed.size()) < kMaxSheetsLookedAt) {
     return false;
   }
-  sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+  QHash<QString, QString> targets;  // relationship id -> part
   const QString links = QStringLiteral("xl/_rels/workbook.xml.rels");
-  if (id.isEmpty() || !parts.Has(links)) {
-    return true;
-  }
-  QString target;
-  if (!parts.ReadXml(
+  if (parts.Has(links) &&
+      !parts.ReadXml(
           links,
           [&](const QXmlStreamReader& xml) {
-            if (xml.isStartElement() && xml.attributes().value(QLatin1String("Id")) == id) {
-              target = xml.attributes().value(QLatin1String("Target")).toString();
-              return false;
+            if (xml.isStartElement() && xml.name() == u"Relationship") {
+              const QString target = xml.attributes().value(QLatin1String("Target")).toString();
+              targets.insert(
+                  xml.attributes().value(QLatin1String("Id")).toString(),
+                  target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target);
             }
             return true;
           },
-          problem) &&
-      target.isEmpty()) {
+          problem)) {
     return false;
   }
-  if (!target.isEmpty()) {
-    sheet = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+  for (const auto& [name, id] : listed) {
+    if (targets.contains(id)) {
+      sheets.push_back({name, targets.value(id)});
+    }
+  }
+  if (sheets.empty()) {
+    sheets.push_back({QString(), QStringLiteral("xl/worksheets/sheet1.xml")});
   }
   return true;
 }
@@ -230,17 +243,25 @@ private:
 
 }  // namespace
 
-bool ReadXlsxRows(ZipParts& parts, PupilCollector& pupils) {
+bool ReadXlsxRows(ZipParts& parts, PupilCollector& pupils, QString& sheetName) {
   RosterProblem problem;
   SharedStrings shared;
-  QString sheet;
-  if (!ReadSharedStrings(parts, shared, problem) || !FirstSheetPart(parts, sheet, problem)) {
+  std::vector<Sheet> sheets;
+  if (!ReadSharedStrings(parts, shared, problem) || !ListSheets(parts, sheets, problem)) {
     return pupils.Refuse(problem);
   }
-  SheetReader reader(shared, pupils);
-  if (!parts.ReadXml(
-          sheet, [&](const QXmlStreamReader& xml) { return reader.Take(xml); }, problem)) {
-    return pupils.Refuse(problem);  // no effect when the pupils already refused the list
+  const int chosen = ChooseSheet(
+      pupils, static_cast<int>(sheets.size()), [&](int sheet, PupilCollector& collector) {
+        SheetReader reader(shared, collector);
+        RosterProblem broken;
+        if (!parts.ReadXml(
+                sheets[static_cast<std::size_t>(sheet)].part,
+                [&](const QXmlStreamReader& xml) { return reader.Take(xml); }, broken)) {
+          collector.Refuse(broken);  // no effect when the collector already refused the list
+        }
+      });
+  if (chosen > 0) {
+    sheetName = sheets[static_cast<std::size_t>(chosen)].name;
   }
   return true;
 }

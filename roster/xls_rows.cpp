@@ -8,6 +8,7 @@
 #include "biff_records.h"
 #include "compound_file.h"
 #include "shared_strings.h"
+#include "sheet_choice.h"
 
 namespace tessorin::roster {
 namespace {
@@ -73,11 +74,32 @@ double DoubleAt(std::string_view body, std::size_t at) {
   return value;
 }
 
-// The string table and the first worksheet's place, from the workbook's global records.
+// A worksheet as the workbook lists it: its name and where its records start.
+struct Sheet {
+  std::u16string name;
+  std::uint32_t offset = 0;
+};
+
+// The string table and the worksheets, from the workbook's global records.
 struct Globals {
   SharedStrings strings;
-  std::optional<std::uint32_t> firstSheet;
+  std::vector<Sheet> sheets;
 };
+
+// A BOUNDSHEET's name: its length, whether its characters take two bytes, then them.
+std::u16string SheetName(std::string_view body) {
+  CellText name;
+  BiffReader reader({body.substr(6)});
+  std::uint32_t length = 0;
+  std::uint32_t flags = 0;
+  if (reader.Number(1, length) && reader.Number(1, flags) &&
+      reader.Characters(length, (flags & 1) != 0, name)) {
+    TableRow holder;
+    name.AddTo(holder, 0);
+    return holder.cells.empty() ? std::u16string() : holder.cells.front().text;
+  }
+  return {};
+}
 
 bool ReadGlobals(const std::vector<BiffRecord>& records, Globals& globals, PupilCollector& pupils) {
   for (std::size_t i = 0; i < records.size() && records[i].type != kEndOfFile; ++i) {
@@ -85,9 +107,9 @@ bool ReadGlobals(const std::vector<BiffRecord>& records, Globals& globals, Pupil
     if (record.type == kPassword) {
       return pupils.Refuse({Kind::EncryptedWorkbook});
     }
-    if (record.type == kSheet && !globals.firstSheet && record.body.size() >= 6 &&
-        record.body[5] == 0) {  // the sheet type: 0 for a worksheet
-      globals.firstSheet = LittleEndian(record.body, 0, 4);
+    if (record.type == kSheet && record.body.size() >= 6 && record.body[5] == 0 &&
+        static_cast<int>(globals.sheets.size()) < kMaxSheetsLookedAt) {  // 0: a worksheet
+      globals.sheets.push_back({SheetName(record.body), LittleEndian(record.body, 0, 4)});
     }
     if (record.type != kSharedStrings) {
       continue;
@@ -237,7 +259,34 @@ bool IsEncryptedOfficeFile(std::string_view bytes) {
   return false;
 }
 
-bool ReadXlsRows(std::string_view bytes, PupilCollector& pupils) {
+namespace {
+
+// Feeds one worksheet's rows to `pupils`; a damaged sheet refuses them.
+void ReadSheet(const std::string& stream, const Sheet& at, const SharedStrings& strings,
+               PupilCollector& pupils) {
+  if (at.offset >= stream.size()) {
+    pupils.Refuse({Kind::NotAWorkbook});
+    return;
+  }
+  const std::vector<BiffRecord> sheet = BiffRecords(stream, at.offset);
+  if (sheet.empty() || sheet.front().type != kBeginning) {
+    pupils.Refuse({Kind::NotAWorkbook});
+    return;
+  }
+  SheetRows rows(strings, pupils);
+  for (std::size_t i = 1; i < sheet.size() && sheet[i].type != kEndOfFile; ++i) {
+    const bool taken =
+        sheet[i].type == kFormulaText ? rows.TakeFormulaText(sheet[i]) : rows.Take(sheet[i]);
+    if (!taken) {
+      return;
+    }
+  }
+  static_cast<void>(rows.Finish());
+}
+
+}  // namespace
+
+bool ReadXlsRows(std::string_view bytes, PupilCollector& pupils, std::u16string& sheetName) {
   const std::optional<std::string> stream = WorkbookStream(bytes);
   if (!stream) {
     return pupils.Refuse({Kind::NotAWorkbook});
@@ -253,22 +302,18 @@ bool ReadXlsRows(std::string_view bytes, PupilCollector& pupils) {
   if (!ReadGlobals(globalRecords, globals, pupils)) {
     return false;
   }
-  if (!globals.firstSheet || *globals.firstSheet >= stream->size()) {
+  if (globals.sheets.empty()) {
     return pupils.Refuse({Kind::MissingPart});
   }
-  SheetRows rows(globals.strings, pupils);
-  const std::vector<BiffRecord> sheet = BiffRecords(*stream, *globals.firstSheet);
-  if (sheet.empty() || sheet.front().type != kBeginning) {
-    return pupils.Refuse({Kind::NotAWorkbook});
+  const int chosen = ChooseSheet(
+      pupils, static_cast<int>(globals.sheets.size()), [&](int sheet, PupilCollector& collector) {
+        ReadSheet(*stream, globals.sheets[static_cast<std::size_t>(sheet)], globals.strings,
+                  collector);
+      });
+  if (chosen > 0) {
+    sheetName = globals.sheets[static_cast<std::size_t>(chosen)].name;
   }
-  for (std::size_t i = 1; i < sheet.size() && sheet[i].type != kEndOfFile; ++i) {
-    const bool taken =
-        sheet[i].type == kFormulaText ? rows.TakeFormulaText(sheet[i]) : rows.Take(sheet[i]);
-    if (!taken) {
-      return false;
-    }
-  }
-  return rows.Finish();
+  return true;
 }
 
 }  // namespace tessorin::roster

@@ -118,6 +118,7 @@ bool PupilCollector::Search(TableRow row) {
     rows_.clear();
     columns_ = header;
     state_ = State::Header;
+    headerFound_ = true;
     return true;
   }
   if (namesOthers && row.cells.size() > 1) {

@@ -40,6 +40,11 @@ public:
   /// Ends the list; false when it is refused.
   [[nodiscard]] bool Finish();
 
+  /// A collector as this one started, for another sheet of the same workbook.
+  [[nodiscard]] PupilCollector Fresh() const { return {defaultClass_, typed_}; }
+  /// Whether a header row naming the name column was found: the sheet is a class list.
+  [[nodiscard]] bool FoundHeader() const noexcept { return headerFound_; }
+
   [[nodiscard]] const std::vector<ListedPupil>& Pupils() const noexcept { return pupils_; }
   [[nodiscard]] const RosterProblem& Problem() const noexcept { return problem_; }
   /// Lines passed over above the header row.
@@ -66,6 +71,7 @@ private:
   Columns columns_;
   std::vector<TableRow> rows_;  // held while the columns are not yet known
   int headerlessWidth_ = 0;
+  bool headerFound_ = false;
   std::vector<ListedPupil> pupils_;
   std::vector<int> skipped_;
   RosterProblem problem_;

@@ -47,15 +47,17 @@ inline QByteArray Zipped(const std::vector<std::pair<QString, QByteArray>>& part
 
 inline QByteArray XmlEscaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
 
-/// An .xlsx whose first sheet holds `sheetData` (rows of <c> elements), strings shared.
-inline QByteArray XlsxWithSheet(const QByteArray& sheetData, const QByteArray& sharedStrings = {}) {
+/// An .xlsx whose first sheet holds `sheetData` (rows of <c> elements), strings shared;
+/// `prologue` goes before the sheet's root element (a document type declaration, say).
+inline QByteArray XlsxWithSheet(const QByteArray& sheetData, const QByteArray& sharedStrings = {},
+                                const QByteArray& prologue = {}) {
   std::vector<std::pair<QString, QByteArray>> parts{
       {"xl/workbook.xml",
        R"(<workbook xmlns:r="urn:r"><sheets><sheet name="名单" r:id="rId1"/></sheets></workbook>)"},
       {"xl/_rels/workbook.xml.rels",
        R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
       {"xl/worksheets/sheet1.xml",
-       "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+       prologue + "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
   if (!sharedStrings.isEmpty()) {
     parts.emplace_back("xl/sharedStrings.xml", "<sst>" + sharedStrings + "</sst>");
   }
@@ -70,34 +72,57 @@ inline QByteArray ColumnLetters(int column) {
   return letters;
 }
 
-/// An .xlsx of the table, every text cell a shared string (as Excel saves), numbers as numbers.
-inline QByteArray Xlsx(const Table& table) {
+using Sheets = std::vector<std::pair<QString, Table>>;  // name, rows
+
+/// An .xlsx of named sheets, every text cell a shared string (as Excel saves), numbers as
+/// numbers.
+inline QByteArray XlsxBook(const Sheets& sheets) {
   QByteArray shared;
-  QByteArray rows;
   int strings = 0;
-  for (std::size_t r = 0; r < table.size(); ++r) {
-    const QByteArray line = QByteArray::number(static_cast<int>(r) + 1);
-    rows += "<row r=\"" + line + "\">";
-    for (std::size_t c = 0; c < table[r].size(); ++c) {
-      const QString& cell = table[r][c];
-      if (cell.isEmpty()) {
-        continue;
+  QByteArray listed;
+  QByteArray links;
+  std::vector<std::pair<QString, QByteArray>> parts;
+  for (std::size_t k = 0; k < sheets.size(); ++k) {
+    const Table& table = sheets[k].second;
+    QByteArray rows;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+      const QByteArray line = QByteArray::number(static_cast<int>(r) + 1);
+      rows += "<row r=\"" + line + "\">";
+      for (std::size_t c = 0; c < table[r].size(); ++c) {
+        const QString& cell = table[r][c];
+        if (cell.isEmpty()) {
+          continue;
+        }
+        const QByteArray reference = ColumnLetters(static_cast<int>(c)) + line;
+        bool number = false;
+        cell.toLongLong(&number);
+        if (number) {
+          rows += "<c r=\"" + reference + "\"><v>" + cell.toUtf8() + "</v></c>";
+        } else {
+          shared += "<si><t xml:space=\"preserve\">" + XmlEscaped(cell) + "</t></si>";
+          rows +=
+              "<c r=\"" + reference + "\" t=\"s\"><v>" + QByteArray::number(strings++) + "</v></c>";
+        }
       }
-      const QByteArray reference = ColumnLetters(static_cast<int>(c)) + line;
-      bool number = false;
-      cell.toLongLong(&number);
-      if (number) {
-        rows += "<c r=\"" + reference + "\"><v>" + cell.toUtf8() + "</v></c>";
-      } else {
-        shared += "<si><t xml:space=\"preserve\">" + XmlEscaped(cell) + "</t></si>";
-        rows +=
-            "<c r=\"" + reference + "\" t=\"s\"><v>" + QByteArray::number(strings++) + "</v></c>";
-      }
+      rows += "</row>";
     }
-    rows += "</row>";
+    const QByteArray id = "rId" + QByteArray::number(static_cast<int>(k) + 1);
+    const QByteArray part =
+        "worksheets/sheet" + QByteArray::number(static_cast<int>(k) + 1) + ".xml";
+    listed += "<sheet name=\"" + XmlEscaped(sheets[k].first) + "\" r:id=\"" + id + "\"/>";
+    links += "<Relationship Id=\"" + id + "\" Target=\"" + part + "\"/>";
+    parts.emplace_back("xl/" + QString::fromLatin1(part),
+                       "<worksheet><sheetData>" + rows + "</sheetData></worksheet>");
   }
-  return XlsxWithSheet(rows, shared);
+  parts.emplace_back("xl/workbook.xml",
+                     R"(<workbook xmlns:r="urn:r"><sheets>)" + listed + "</sheets></workbook>");
+  parts.emplace_back("xl/_rels/workbook.xml.rels", "<Relationships>" + links + "</Relationships>");
+  parts.emplace_back("xl/sharedStrings.xml", "<sst>" + shared + "</sst>");
+  return Zipped(parts);
 }
+
+/// An .xlsx of the table, as its one sheet.
+inline QByteArray Xlsx(const Table& table) { return XlsxBook({{QStringLiteral("名单"), table}}); }
 
 /// An .ods holding `content` as its content.xml.
 inline QByteArray OdsOf(const QByteArray& content) {
@@ -105,51 +130,63 @@ inline QByteArray OdsOf(const QByteArray& content) {
       {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
 }
 
-/// The content.xml of the table, with the trailing runs of empty cells and rows LibreOffice
-/// writes.
-inline QByteArray OdsContent(const Table& table) {
+/// The content.xml of named tables, each with the trailing runs of empty cells and rows
+/// LibreOffice writes.
+inline QByteArray OdsBookContent(const Sheets& sheets) {
   QByteArray content =
       R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
       R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
       R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
       R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>)"
-      R"(<office:spreadsheet><table:table table:name="名单">)";
-  for (const auto& row : table) {
-    content += "<table:table-row>";
-    for (const QString& cell : row) {
-      content += cell.isEmpty() ? QByteArray("<table:table-cell/>")
-                                : "<table:table-cell><text:p>" + XmlEscaped(cell) +
-                                      "</text:p></table:table-cell>";
+      R"(<office:spreadsheet>)";
+  for (const auto& [name, table] : sheets) {
+    content += "<table:table table:name=\"" + XmlEscaped(name) + "\">";
+    for (const auto& row : table) {
+      content += "<table:table-row>";
+      for (const QString& cell : row) {
+        content += cell.isEmpty() ? QByteArray("<table:table-cell/>")
+                                  : "<table:table-cell><text:p>" + XmlEscaped(cell) +
+                                        "</text:p></table:table-cell>";
+      }
+      content += R"(<table:table-cell table:number-columns-repeated="1020"/></table:table-row>)";
     }
-    content += R"(<table:table-cell table:number-columns-repeated="1020"/></table:table-row>)";
+    content += R"(<table:table-row table:number-rows-repeated="1048000"><table:table-cell )"
+               R"(table:number-columns-repeated="1024"/></table:table-row></table:table>)";
   }
-  content += R"(<table:table-row table:number-rows-repeated="1048000"><table:table-cell )"
-             R"(table:number-columns-repeated="1024"/></table:table-row>)"
-             R"(</table:table><table:table table:name="二"><table:table-row><table:table-cell>)"
-             R"(<text:p>不是这张</text:p></table:table-cell></table:table-row></table:table>)"
-             R"(</office:spreadsheet></office:body></office:document-content>)";
-  return content;
+  return content + R"(</office:spreadsheet></office:body></office:document-content>)";
+}
+
+/// The content.xml of the table, followed by a second table that is not the list.
+inline QByteArray OdsContent(const Table& table) {
+  return OdsBookContent({{QStringLiteral("名单"), table}, {QStringLiteral("二"), {{"不是这张"}}}});
 }
 
 inline QByteArray Ods(const Table& table) { return OdsOf(OdsContent(table)); }
 
-/// An .xls of the table, as Excel 97–2003 saves it.
-inline QByteArray Xls(const Table& table) {
-  std::vector<XlsCell> cells;
-  for (std::size_t r = 0; r < table.size(); ++r) {
-    for (std::size_t c = 0; c < table[r].size(); ++c) {
-      const QString& cell = table[r][c];
-      bool number = false;
-      const double value = cell.toDouble(&number);
-      using Value = std::variant<std::u16string, double>;
-      if (!cell.isEmpty()) {
-        cells.push_back({static_cast<int>(r), static_cast<int>(c),
-                         number ? Value(value) : Value(cell.toStdU16String())});
+/// An .xls of named sheets, as Excel 97–2003 saves it.
+inline QByteArray XlsBook(const Sheets& sheets) {
+  std::vector<XlsSheet> written;
+  for (const auto& [name, table] : sheets) {
+    XlsSheet sheet{name.toStdU16String(), {}, std::nullopt};
+    for (std::size_t r = 0; r < table.size(); ++r) {
+      for (std::size_t c = 0; c < table[r].size(); ++c) {
+        const QString& cell = table[r][c];
+        bool number = false;
+        const double value = cell.toDouble(&number);
+        using Value = std::variant<std::u16string, double>;
+        if (!cell.isEmpty()) {
+          sheet.cells.push_back({static_cast<int>(r), static_cast<int>(c),
+                                 number ? Value(value) : Value(cell.toStdU16String())});
+        }
       }
     }
+    written.push_back(std::move(sheet));
   }
-  return QByteArray::fromStdString(XlsWorkbook(cells));
+  return QByteArray::fromStdString(XlsWorkbook(written));
 }
+
+/// An .xls of the table, as its one sheet.
+inline QByteArray Xls(const Table& table) { return XlsBook({{QStringLiteral("名单"), table}}); }
 
 /// Crafted workbooks, each a few KB, that once crashed, exhausted or fooled the reader.
 namespace hostile {
@@ -177,9 +214,8 @@ inline QByteArray FarColumns(int rows) {
 /// An entity of 4,000 characters used 10,000 times: a 40-million-character name.
 inline QByteArray QuadraticEntity() {
   return XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>)" +
-                       QByteArray("&e;").repeated(10000) + "</t></is></c></row>")
-      .replace("<worksheet>",
-               "<!DOCTYPE worksheet [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><worksheet>");
+                           QByteArray("&e;").repeated(10000) + "</t></is></c></row>",
+                       {}, "<!DOCTYPE worksheet [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>");
 }
 
 /// Nested entities that would unfold to a billion characters.
@@ -189,8 +225,8 @@ inline QByteArray BillionLaughs() {
     dtd += "<!ENTITY l" + QByteArray::number(k) + " \"" +
            ("&l" + QByteArray::number(k - 1) + ";").repeated(10) + "\">";
   }
-  return XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>&l9;</t></is></c></row>)")
-      .replace("<worksheet>", dtd + "]><worksheet>");
+  return XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>&l9;</t></is></c></row>)", {},
+                       dtd + "]>");
 }
 
 /// A zip whose central directory declares a part of nearly 4 GiB.

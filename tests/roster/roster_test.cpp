@@ -39,6 +39,7 @@ struct ListCase {
   Kind refusal = Kind::NoPupils;
   int line = 0;
   std::vector<int> skipped = {};
+  QString sheet = {};  // the sheet read, when not the first
 
   friend void PrintTo(const ListCase& row, std::ostream* os) { *os << row.name; }
 };
@@ -58,6 +59,7 @@ TEST_P(ReadRosterTest, GivesThePupilsOrOneLineOfWhy) {
     EXPECT_TRUE(read) << EnglishText(error).toStdString();
     EXPECT_EQ(named, c.pupils);
     EXPECT_EQ(roster.skippedLines, c.skipped);
+    EXPECT_EQ(roster.sheetName, c.sheet);
     return;
   }
   EXPECT_FALSE(read);
@@ -325,6 +327,57 @@ std::vector<Named> FarColumnPupils(int rows) {
   return pupils;
 }
 
+// A notes sheet before the list, as school systems export them: the sheet with the header is
+// the list. Without any header, the first sheet is.
+const testing::Sheets kNotesFirst = {
+    {QStringLiteral("说明"), {{"说明：本表由教务系统导出，请勿修改格式"}, {"填表人：李老师"}}},
+    {QStringLiteral("四(2)班"), kSchoolSheet},
+};
+const testing::Sheets kNoHeaderAnywhere = {
+    {QStringLiteral("一"), {{"张三"}, {"李四"}}},
+    {QStringLiteral("二"), {{"王五"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, ReadRosterTest,
+    ::testing::Values(ListCase{"XlsxNotesSheetFirst",
+                               testing::XlsxBook(kNotesFirst),
+                               "a.xlsx",
+                               kSchoolPupils,
+                               Kind::NoPupils,
+                               0,
+                               {1},
+                               QStringLiteral("四(2)班")},
+                      ListCase{"OdsNotesSheetFirst",
+                               testing::OdsOf(testing::OdsBookContent(kNotesFirst)),
+                               "a.ods",
+                               kSchoolPupils,
+                               Kind::NoPupils,
+                               0,
+                               {1},
+                               QStringLiteral("四(2)班")},
+                      ListCase{"XlsNotesSheetFirst",
+                               testing::XlsBook(kNotesFirst),
+                               "a.xls",
+                               kSchoolPupils,
+                               Kind::NoPupils,
+                               0,
+                               {1},
+                               QStringLiteral("四(2)班")},
+                      ListCase{"XlsxNoHeaderAnywhere",
+                               testing::XlsxBook(kNoHeaderAnywhere),
+                               "a.xlsx",
+                               {{kDefault, "张三"}, {kDefault, "李四"}}},
+                      ListCase{"OdsNoHeaderAnywhere",
+                               testing::OdsOf(testing::OdsBookContent(kNoHeaderAnywhere)),
+                               "a.ods",
+                               {{kDefault, "张三"}, {kDefault, "李四"}}},
+                      ListCase{"XlsNoHeaderAnywhere",
+                               testing::XlsBook(kNoHeaderAnywhere),
+                               "a.xls",
+                               {{kDefault, "张三"}, {kDefault, "李四"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ReadRosterTest,
     ::testing::Values(
@@ -342,6 +395,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  Kind::BrokenXml,
                  1},
+        // Even one that declares nothing: no workbook part has a reason to carry one.
+        ListCase{
+            "AnyDocumentTypeDeclaration",
+            testing::XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>张三</t></is></c></row>)",
+                                   {}, "<!DOCTYPE worksheet>"),
+            "a.xlsx",
+            {},
+            Kind::BrokenXml,
+            1},
         ListCase{
             "BillionLaughs", testing::hostile::BillionLaughs(), "a.xlsx", {}, Kind::BrokenXml, 1},
         ListCase{"DeclaredSizeNearFourGiB",
