@@ -78,7 +78,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("roster"),
       QStringLiteral("Write one PDF per pupil of a class list into the folder given by --out. "
                      "The list is text (a name a line, or class<TAB>name), CSV or TSV in UTF-8, "
-                     "UTF-16 or GB18030, or the first sheet of an .xlsx, .ods or .xls workbook; a "
+                     "UTF-16 or GB18030, or a sheet of an .xlsx, .ods or .xls workbook (the first "
+                     "with a name header); a "
                      "header row (姓名, 班级 ...) may stand below title rows; # starts a comment."),
       QStringLiteral("FILE"));
   const QCommandLineOption outOption(
