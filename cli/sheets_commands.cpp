@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdio>
 #include <mutex>
+#include <tuple>
 
 #include "folder_lock.h"
 #include "paper/entry_limit.h"
@@ -85,7 +86,9 @@ int WritePdfSheets(const SheetsOptions& options) {
   const std::vector<paper::PaperSet> sets =
       paper::BuildPaperSets(ChosenSeed(options), options.firstSet, pupils);
   QString error;
-  if (!paper::WriteToTarget(options.pdfPath, paper::RenderSetPdf(sets.front()), error)) {
+  const QByteArray pdf =
+      paper::RenderSetPdf(sets.front(), options.parts.value_or(paper::Parts::Both));
+  if (!paper::WriteToTarget(options.pdfPath, pdf, error)) {
     const QString target =
         options.pdfPath == u"-" ? QStringLiteral("standard output") : options.pdfPath;
     Complain(QStringLiteral("cannot write %1: %2").arg(Shown(target), error));
@@ -141,18 +144,23 @@ int WriteRosterSheets(const SheetsOptions& options) {
                  .arg(Shown(options.outDir)));
     return kWriteError;
   }
+  // Each pupil's file, then the class's problems and keys in one file each for the print room.
   QStringList paths;
   for (int i = 0; i < count; ++i) {
     paths << dir.filePath(
         roster::PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText));
-    const QFileInfo existing(paths.back());
+  }
+  const QString classProblems = dir.filePath(QStringLiteral("全班题目.pdf"));
+  const QString classAnswers = dir.filePath(QStringLiteral("全班答案.pdf"));
+  for (const QString& path : paths + QStringList{classProblems, classAnswers}) {
+    const QFileInfo existing(path);
     if (existing.isSymLink()) {
       Complain(QStringLiteral("%1 is a symbolic link; it is neither followed nor replaced")
-                   .arg(Shown(paths.back())));
+                   .arg(Shown(path)));
       return kUsageError;
     }
     if (!options.force && existing.exists()) {
-      Complain(QStringLiteral("%1 exists; --force overwrites it").arg(Shown(paths.back())));
+      Complain(QStringLiteral("%1 exists; --force overwrites it").arg(Shown(path)));
       return kUsageError;
     }
   }
@@ -181,13 +189,23 @@ int WriteRosterSheets(const SheetsOptions& options) {
     }
     return true;
   };
-  const bool written = paper::RenderPdfs(sets, save, error);
+  const bool written = paper::RenderPdfs(sets, save, error, nullptr, 0,
+                                         options.parts.value_or(paper::Parts::Problems));
   if (showProgress) {
     std::fputs("\n", stderr);
   }
   if (!written) {
     Complain(error);
     return kWriteError;
+  }
+  for (const auto& [path, parts, title] :
+       {std::tuple{classProblems, paper::Parts::Problems, QStringLiteral("全班题目")},
+        std::tuple{classAnswers, paper::Parts::Answers, QStringLiteral("全班答案")}}) {
+    if (!paper::WriteNewFile(path, paper::RenderClassPdf(sets, parts, title), options.force,
+                             error)) {
+      Complain(QStringLiteral("cannot write %1: %2").arg(Shown(path), error));
+      return kWriteError;
+    }
   }
   return 0;
 }

@@ -85,10 +85,17 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   const QCommandLineOption outOption(
       QStringLiteral("out"), QStringLiteral("Folder for the roster's PDFs, made if missing."),
       QStringLiteral("DIR"));
+  const QCommandLineOption partOption(
+      QStringLiteral("part"),
+      QStringLiteral("What a PDF holds: problems, answers or both (the key after the problems). "
+                     "--pdf writes both unless told; --roster writes each pupil's problems unless "
+                     "told, and always the whole class in two more files, 全班题目.pdf and "
+                     "全班答案.pdf, each pupil starting on an odd page."),
+      QStringLiteral("PART"));
   const QCommandLineOption forceOption(QStringLiteral("force"),
                                        QStringLiteral("Overwrite PDFs the roster already wrote."));
   parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption,
-                     pdfOption, rosterOption, outOption, forceOption});
+                     pdfOption, rosterOption, outOption, partOption, forceOption});
 
   ParsedCommandLine parsed;
   const auto reject = [&parsed](const QString& why) {
@@ -163,6 +170,16 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   if (roster != parser.isSet(outOption)) {
     return reject(roster ? QStringLiteral("--roster needs --out DIR")
                          : QStringLiteral("--out applies only to --roster"));
+  }
+  if (parser.isSet(partOption)) {
+    options.parts = paper::PartsNamed(parser.value(partOption));
+    if (!options.parts) {
+      return reject(QStringLiteral("--part takes problems, answers or both, not '%1'")
+                        .arg(parser.value(partOption)));
+    }
+    if (!pdf && !roster) {
+      return reject(QStringLiteral("--part applies only to --pdf and --roster"));
+    }
   }
   if (options.force && !roster) {
     return reject(QStringLiteral("--force applies only to --roster"));

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "paper/paper_parts.h"
+
 namespace tessorin::cli {
 
 /// What one run of tessorin-sheets writes.
@@ -19,6 +21,8 @@ struct SheetsOptions {
   QString rosterPath;  // --roster: one PDF per pupil into outDir
   QString outDir;
   bool force = false;  // overwrite existing PDFs of a roster
+  // --part: what each PDF holds; none given: both for --pdf, the problems for a roster's pupils
+  std::optional<paper::Parts> parts;
 };
 
 /// The outcome of reading the command line: sheets to write, or a text to show and leave.

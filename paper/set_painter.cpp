@@ -94,7 +94,7 @@ void SetPainter::KeepOnly(int first, int last) noexcept {
   last_ = std::max(last, first_);
 }
 
-PaintedSet SetPainter::Paint(const PaperSet& set) {
+PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts) {
   const QRectF area(QPointF(0, 0), QSizeF(painter_.viewport().size()));
   Part problems{TextBlocks(set.sheets.problemsText), {}, 0, false};
   Part answers{TextBlocks(set.sheets.answersText), {}, 0, true};
@@ -138,9 +138,19 @@ PaintedSet SetPainter::Paint(const PaperSet& set) {
   PaintedSet painted;
   painted.firstPage = pages_;
   painted.fontPoints = font.pointSizeF();
-  const int total = static_cast<int>(problems.plan.pages.size() + answers.plan.pages.size());
+  std::vector<const Part*> printed;
+  if (HasProblems(parts)) {
+    printed.push_back(&problems);
+  }
+  if (HasAnswers(parts)) {
+    printed.push_back(&answers);
+  }
+  int total = 0;
+  for (const Part* part : printed) {
+    total += static_cast<int>(part->plan.pages.size());
+  }
   int page = 0;
-  for (const Part* part : {&problems, &answers}) {
+  for (const Part* part : printed) {
     for (const std::vector<PlacedBlock>& placed : part->plan.pages) {
       ++page;
       if (!NewPage()) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "paper_parts.h"
 #include "paper_set.h"
 #include "pdf_finish.h"
 
@@ -40,8 +41,9 @@ class SetPainter {
 public:
   SetPainter(QPagedPaintDevice& device, QPainter& painter);
 
-  /// Paints one set: problems, then the key from a new page; every page under its header.
-  PaintedSet Paint(const PaperSet& set);
+  /// Paints one set's `parts`: the problems, the key, or both (the key from a new page); every
+  /// page under its header, numbered among the pages of those parts.
+  PaintedSet Paint(const PaperSet& set, Parts parts = Parts::Both);
 
   /// An empty page, so that the next set starts on a new sheet of paper in two-sided printing.
   void BlankPage();

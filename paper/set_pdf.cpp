@@ -30,7 +30,7 @@ std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted, const QPagedPain
   return bookmarks;
 }
 
-QByteArray RenderSetPdf(const PaperSet& set) {
+QByteArray RenderSetPdf(const PaperSet& set, Parts parts) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   PdfFinish finish{SetTitle(set), kCreator, CreationTime(), SheetFont(12), {}, {}};
@@ -41,9 +41,33 @@ QByteArray RenderSetPdf(const PaperSet& set) {
     writer.setPageLayout(A4Layout());
     QPainter painter(&writer);
     SetPainter sets(writer, painter);
-    const PaintedSet painted = sets.Paint(set);
+    const PaintedSet painted = sets.Paint(set, parts);
     finish.drawn = painted.drawn;
     finish.bookmarks = BookmarksOf(painted, writer);
+  }
+  return FinishPdf(buffer.data(), finish);
+}
+
+QByteArray RenderClassPdf(const std::vector<PaperSet>& sets, Parts parts, const QString& title) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  PdfFinish finish{title, kCreator, CreationTime(), SheetFont(12), {}, {}};
+  {
+    QPdfWriter writer(&buffer);
+    writer.setCreator(kCreator);
+    writer.setTitle(title);
+    writer.setPageLayout(A4Layout());
+    QPainter painter(&writer);
+    SetPainter onPaper(writer, painter);
+    for (const PaperSet& set : sets) {
+      if (onPaper.Pages() % 2 == 1) {
+        onPaper.BlankPage();  // the back of the last pupil's final sheet stays empty
+      }
+      const PaintedSet painted = onPaper.Paint(set, parts);
+      finish.drawn.Add(painted.drawn);
+      const std::vector<PdfBookmark> marks = BookmarksOf(painted, writer, SetTitle(set));
+      finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
+    }
   }
   return FinishPdf(buffer.data(), finish);
 }

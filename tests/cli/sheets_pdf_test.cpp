@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <thread>
+#include <tuple>
 
 #include "paper/paper_set.h"
 #include "paper/set_pdf.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using tessorin::paper::BuildPaperSets;
+using tessorin::paper::Parts;
 using tessorin::paper::RenderSetPdf;
 using tessorin::testing::ProcessResult;
 using tessorin::testing::ReadFifo;
@@ -44,9 +46,12 @@ QByteArray ReadFile(const QString& path) {
 
 // The PDF of the `set`-th set of `seed` for one pupil, as this process renders it.
 QByteArray ExpectedPdf(std::uint32_t seed, std::uint64_t set, const QString& classText,
-                       const QString& nameText) {
-  return RenderSetPdf(BuildPaperSets(seed, set, {{classText, nameText}}).front());
+                       const QString& nameText, Parts parts = Parts::Both) {
+  return RenderSetPdf(BuildPaperSets(seed, set, {{classText, nameText}}).front(), parts);
 }
+
+// A roster's files besides its pupils': the class's problems and keys, one file each.
+const QStringList kClassFiles{QStringLiteral("全班答案.pdf"), QStringLiteral("全班题目.pdf")};
 
 bool IsCharacterDevice(const QString& path) {
   struct stat status {};
@@ -199,11 +204,77 @@ TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.err.isEmpty()) << "no progress line when standard error is not a terminal";
   EXPECT_EQ(QDir(out).entryList(QDir::Files),
-            QStringList({"01-学生甲.pdf", "02-学生乙.pdf", "03-学生丙.pdf"}));
-  EXPECT_EQ(ReadFile(out + QStringLiteral("/02-学生乙.pdf")),
-            ExpectedPdf(9, 2, QStringLiteral("四(3)班"), QStringLiteral("学生乙")));
-  EXPECT_EQ(ReadFile(out + QStringLiteral("/03-学生丙.pdf")),
-            ExpectedPdf(9, 3, QStringLiteral("四(2)班"), QStringLiteral("学生丙")));
+            QStringList({"01-学生甲.pdf", "02-学生乙.pdf", "03-学生丙.pdf"}) + kClassFiles);
+  // Each pupil's file holds the problems only: the keys stay with the teacher.
+  EXPECT_EQ(
+      ReadFile(out + QStringLiteral("/02-学生乙.pdf")),
+      ExpectedPdf(9, 2, QStringLiteral("四(3)班"), QStringLiteral("学生乙"), Parts::Problems));
+  EXPECT_EQ(
+      ReadFile(out + QStringLiteral("/03-学生丙.pdf")),
+      ExpectedPdf(9, 3, QStringLiteral("四(2)班"), QStringLiteral("学生丙"), Parts::Problems));
+}
+
+// The print room's files: every pupil in roster order, each starting on an odd page, and the
+// keys apart. --part both puts each pupil's key back in their own file.
+TEST_F(SheetsPdf, RosterWritesTheClassInOneFileForProblemsAndOneForKeys) {
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n乙\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "5", "--part", "both"}).exitCode,
+            0);
+  const std::vector<tessorin::paper::PaperSet> sets =
+      BuildPaperSets(5, 1,
+                     {{QStringLiteral("班级"), QStringLiteral("甲")},
+                      {QStringLiteral("班级"), QStringLiteral("乙")}});
+  EXPECT_EQ(ReadFile(out + QStringLiteral("/02-乙.pdf")), RenderSetPdf(sets[1], Parts::Both));
+  EXPECT_EQ(ReadFile(out + QStringLiteral("/全班题目.pdf")),
+            tessorin::paper::RenderClassPdf(sets, Parts::Problems, QStringLiteral("全班题目")));
+  EXPECT_EQ(ReadFile(out + QStringLiteral("/全班答案.pdf")),
+            tessorin::paper::RenderClassPdf(sets, Parts::Answers, QStringLiteral("全班答案")));
+  const std::vector<QStringList> problems =
+      tessorin::testing::PdfPageLines(out + QStringLiteral("/全班题目.pdf"));
+  ASSERT_EQ(problems.size(), 40U);  // 20 printed pages a pupil, an even number: no blank page
+  EXPECT_TRUE(problems[20].value(0).startsWith(QStringLiteral("班级乙·题目")))
+      << problems[20].value(0).toStdString();
+  const std::vector<QStringList> keys =
+      tessorin::testing::PdfPageLines(out + QStringLiteral("/全班答案.pdf"));
+  ASSERT_EQ(keys.size(), 28U);
+  EXPECT_TRUE(keys[14].value(0).startsWith(QStringLiteral("班级乙·答案")))
+      << keys[14].value(0).toStdString();
+}
+
+TEST_F(SheetsPdf, PartChoosesWhatAPdfHolds) {
+  for (const auto& [name, parts, pages] :
+       {std::tuple{"problems", Parts::Problems, 20}, std::tuple{"answers", Parts::Answers, 14},
+        std::tuple{"both", Parts::Both, 34}}) {
+    const QString pdf = dir_.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+    const ProcessResult run = Sheets({"--pdf", pdf, "--seed", "3", "--part", name});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(ReadFile(pdf),
+              ExpectedPdf(3, 1, QStringLiteral("班级"), QStringLiteral("姓名"), parts));
+    EXPECT_EQ(tessorin::testing::PdfPageLines(pdf).size(), static_cast<std::size_t>(pages)) << name;
+  }
+}
+
+// With an odd number of printed pages a pupil, the class file adds a blank page after each.
+TEST(ClassPdf, EveryPupilStartsOnAnOddPage) {
+  const std::vector<tessorin::paper::PaperSet> sets =
+      BuildPaperSets(6, 1,
+                     {{QStringLiteral("一"), QStringLiteral("甲")},
+                      {QStringLiteral("一"), QStringLiteral("乙")},
+                      {QStringLiteral("一"), QStringLiteral("丙")}});
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("keys.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(tessorin::paper::RenderClassPdf(sets, Parts::Both, QStringLiteral("全班")));
+  file.close();
+  const std::vector<QStringList> pages = tessorin::testing::PdfPageLines(path);
+  ASSERT_EQ(pages.size(), 3U * 34U);  // 34 pages a pupil: even, so none blank
+  for (const std::size_t first : {0U, 34U, 68U}) {
+    EXPECT_TRUE(pages[first].value(0).contains(QStringLiteral("第1页/共34页")))
+        << pages[first].value(0).toStdString();
+  }
 }
 
 TEST_F(SheetsPdf, SaysWhichTitleRowsItSkipped) {
@@ -213,7 +284,7 @@ TEST_F(SheetsPdf, SaysWhichTitleRowsItSkipped) {
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("名单.csv: skipped the title on line 1")) << run.err.toStdString();
-  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-张三.pdf"}));
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-张三.pdf"}) + kClassFiles);
 }
 
 TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
@@ -227,7 +298,8 @@ TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QDir(out).entryList(QDir::Files),
             QStringList({"01-_x.pdf", "02-a_b.pdf", "03-c_d.pdf", "04-hidden.pdf", "05-C___e.pdf",
-                         "06-" + QString(40, QChar(u'长')) + ".pdf"}));
+                         "06-" + QString(40, QChar(u'长')) + ".pdf"}) +
+                kClassFiles);
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"class.txt"}));
 }
 
@@ -248,7 +320,8 @@ TEST_F(SheetsPdf, ShowsProgressOnATerminalAndNeedsNoReachableDisplay) {
       << run.out.toStdString();
   EXPECT_TRUE(progress.contains(QRegularExpression(QStringLiteral("2/2 [甲乙]"))))
       << run.out.toStdString();
-  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-甲.pdf", "02-乙.pdf"}));
+  EXPECT_EQ(QDir(out).entryList(QDir::Files),
+            QStringList({"01-甲.pdf", "02-乙.pdf"}) + kClassFiles);
 }
 
 struct BadRoster {
@@ -303,9 +376,10 @@ TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {
   EXPECT_EQ(ReadFile(second), before);
 
   ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "2", "--force"}).exitCode, 0);
-  EXPECT_EQ(ReadFile(second), ExpectedPdf(2, 2, QStringLiteral("班级"), QStringLiteral("乙")));
+  EXPECT_EQ(ReadFile(second),
+            ExpectedPdf(2, 2, QStringLiteral("班级"), QStringLiteral("乙"), Parts::Problems));
   EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
-            QStringList({".tessorin-sheets.lock", "01-甲.pdf", "02-乙.pdf"}))
+            QStringList({".tessorin-sheets.lock", "01-甲.pdf", "02-乙.pdf"}) + kClassFiles)
       << "a temporary file was left behind";
 }
 
@@ -362,7 +436,7 @@ TEST_F(SheetsPdf, NamesReachTheProgressLineCleaned) {
   EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
   EXPECT_FALSE(run.out.contains("\x1b]0")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("1/1 甲 ]0;owned 乙")) << run.out.toStdString();
-  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-甲_]0;owned_乙.pdf"}));
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-甲_]0;owned_乙.pdf"}) + kClassFiles);
 }
 
 // A disk that fills up mid-run: said as the system says it, and no part of a PDF left.
