@@ -87,7 +87,7 @@ int WritePdfSheets(const SheetsOptions& options) {
       paper::BuildPaperSets(ChosenSeed(options), options.firstSet, pupils);
   QString error;
   const QByteArray pdf =
-      paper::RenderSetPdf(sets.front(), options.parts.value_or(paper::Parts::Both));
+      paper::RenderSetPdf(sets.front(), options.parts.value_or(paper::Parts::Both), options.sheets);
   if (!paper::WriteToTarget(options.pdfPath, pdf, error)) {
     const QString target =
         options.pdfPath == u"-" ? QStringLiteral("standard output") : options.pdfPath;
@@ -189,8 +189,9 @@ int WriteRosterSheets(const SheetsOptions& options) {
     }
     return true;
   };
-  const bool written = paper::RenderPdfs(sets, save, error, nullptr, 0,
-                                         options.parts.value_or(paper::Parts::Problems));
+  const bool written =
+      paper::RenderPdfs(sets, save, error, nullptr, 0,
+                        options.parts.value_or(paper::Parts::Problems), options.sheets);
   if (showProgress) {
     std::fputs("\n", stderr);
   }
@@ -201,8 +202,8 @@ int WriteRosterSheets(const SheetsOptions& options) {
   for (const auto& [path, parts, title] :
        {std::tuple{classProblems, paper::Parts::Problems, QStringLiteral("全班题目")},
         std::tuple{classAnswers, paper::Parts::Answers, QStringLiteral("全班答案")}}) {
-    if (!paper::WriteNewFile(path, paper::RenderClassPdf(sets, parts, title), options.force,
-                             error)) {
+    if (!paper::WriteNewFile(path, paper::RenderClassPdf(sets, parts, title, options.sheets),
+                             options.force, error)) {
       Complain(QStringLiteral("cannot write %1: %2").arg(Shown(path), error));
       return kWriteError;
     }

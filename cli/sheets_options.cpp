@@ -92,10 +92,15 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
                      "told, and always the whole class in two more files, 全班题目.pdf and "
                      "全班答案.pdf, each pupil starting on an odd page."),
       QStringLiteral("PART"));
+  const QCommandLineOption sheetsOption(
+      QStringLiteral("sheets"),
+      QStringLiteral("Only worksheet pages A to B (1 <= A <= B <= 40) of each set, problems and "
+                     "key alike; the pages keep their own numbers (Page7 stays Page7)."),
+      QStringLiteral("A-B"));
   const QCommandLineOption forceOption(QStringLiteral("force"),
                                        QStringLiteral("Overwrite PDFs the roster already wrote."));
   parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption,
-                     pdfOption, rosterOption, outOption, partOption, forceOption});
+                     pdfOption, rosterOption, outOption, partOption, sheetsOption, forceOption});
 
   ParsedCommandLine parsed;
   const auto reject = [&parsed](const QString& why) {
@@ -180,6 +185,17 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     if (!pdf && !roster) {
       return reject(QStringLiteral("--part applies only to --pdf and --roster"));
     }
+  }
+  if (parser.isSet(sheetsOption)) {
+    const auto sheets = paper::SheetRangeNamed(parser.value(sheetsOption));
+    if (!sheets) {
+      return reject(QStringLiteral("--sheets takes A-B with 1 <= A <= B <= 40, not '%1'")
+                        .arg(parser.value(sheetsOption)));
+    }
+    if (!pdf && !roster) {
+      return reject(QStringLiteral("--sheets applies only to --pdf and --roster"));
+    }
+    options.sheets = *sheets;
   }
   if (options.force && !roster) {
     return reject(QStringLiteral("--force applies only to --roster"));

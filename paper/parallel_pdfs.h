@@ -20,6 +20,7 @@ using PdfSink = std::function<bool(std::size_t index, const QByteArray& pdf, QSt
 /// cancelled). The sets must be built already: rendering draws no random numbers.
 [[nodiscard]] bool RenderPdfs(const std::vector<PaperSet>& sets, const PdfSink& deliver,
                               QString& error, const std::atomic<bool>* cancel = nullptr,
-                              unsigned threads = 0, Parts parts = Parts::Both);
+                              unsigned threads = 0, Parts parts = Parts::Both,
+                              SheetRange sheets = {});
 
 }  // namespace tessorin::paper

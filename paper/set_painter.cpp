@@ -62,10 +62,13 @@ struct Part {
 
 }  // namespace
 
-QString RunningHeader(const PaperSet& set, bool answers, int page, int pages) {
-  return QStringLiteral("%1 %2 · %3 · 种子 %4 第 %5 套 · 第 %6 页 / 共 %7 页")
+QString RunningHeader(const PaperSet& set, bool answers, SheetRange onPage, int page, int pages) {
+  const QString sheets = onPage.first == onPage.last
+                             ? QStringLiteral("Page%1").arg(onPage.first)
+                             : QStringLiteral("Page%1–%2").arg(onPage.first).arg(onPage.last);
+  return QStringLiteral("%1 %2 · %3 %4 · 种子 %5 第 %6 套 · 第 %7 页 / 共 %8 页")
       .arg(CleanedEntry(set.classText), CleanedEntry(set.nameText),
-           answers ? QStringLiteral("答案") : QStringLiteral("题目"))
+           answers ? QStringLiteral("答案") : QStringLiteral("题目"), sheets)
       .arg(set.seed)
       .arg(set.setNumber)
       .arg(page)
@@ -94,7 +97,7 @@ void SetPainter::KeepOnly(int first, int last) noexcept {
   last_ = std::max(last, first_);
 }
 
-PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts) {
+PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, SheetRange sheets) {
   const QRectF area(QPointF(0, 0), QSizeF(painter_.viewport().size()));
   Part problems{TextBlocks(set.sheets.problemsText), {}, 0, false};
   Part answers{TextBlocks(set.sheets.answersText), {}, 0, true};
@@ -108,12 +111,21 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts) {
     font.setPointSizeF(kProbePoints * area.width() / widest * 0.999);  // rounding must not spill
   }
   const QFontMetricsF metrics(font, &device_);
+  // The type is sized for all 40 worksheet pages, so a range prints as the whole set would.
+  int offset = 0;  // the first block's worksheet page, less one
+  for (Part* part : {&problems, &answers}) {
+    if (part->blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)) {
+      part->blocks = std::vector<QStringList>(part->blocks.begin() + (sheets.first - 1),
+                                              part->blocks.begin() + sheets.last);
+      offset = sheets.first - 1;
+    }
+  }
 
   // The header is measured at its longest page number, so every page keeps the same room. It
   // stays one line: a long class or name sets it in smaller type (the font is fixed pitch, so
   // its width follows its size).
   QFont headerFont = SheetFont(font.pointSizeF() * kHeaderScale);
-  const QString widestHeader = RunningHeader(set, true, 888, 888);
+  const QString widestHeader = RunningHeader(set, true, {38, 40}, 888, 888);
   const double headerWidth = QFontMetricsF(headerFont, &device_).horizontalAdvance(widestHeader);
   if (headerWidth > area.width()) {
     headerFont.setPointSizeF(
@@ -156,7 +168,10 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts) {
       if (!NewPage()) {
         continue;
       }
-      const QString header = RunningHeader(set, part->answers, page, total);
+      const QString header = RunningHeader(set, part->answers,
+                                           {static_cast<int>(placed.front().block) + offset + 1,
+                                            static_cast<int>(placed.back().block) + offset + 1},
+                                           page, total);
       painter_.setFont(headerFont);
       painter_.drawText(area, kHeaderFlags, header);
       painter_.drawLine(QPointF(0, ruleY), QPointF(area.width(), ruleY));
@@ -166,7 +181,7 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts) {
         const double top = sheetTop + at.row * part->pitch;
         if (at.firstLine == 0) {
           painted.outline.push_back(
-              {part->answers, static_cast<int>(at.block) + 1, printed_ - 1, top});
+              {part->answers, static_cast<int>(at.block) + offset + 1, printed_ - 1, top});
         }
         for (qsizetype i = 0; i < at.lineCount; ++i) {
           const QString& line = part->blocks[at.block][at.firstLine + i];

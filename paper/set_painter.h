@@ -31,9 +31,11 @@ struct PaintedSet {
   DrawnCharacters drawn;  // every character put on paper
 };
 
-/// The running header of one printed page: the full class and name, which part it belongs to,
-/// the seed with the set's place in that seed's sequence, and the page of the set.
-[[nodiscard]] QString RunningHeader(const PaperSet& set, bool answers, int page, int pages);
+/// The running header of one printed page: the full class and name, which part it belongs to
+/// and the worksheet pages it holds (in the sheets' own numbers: Page3–4), the seed with the
+/// set's place in that seed's sequence, and the printed page among the set's.
+[[nodiscard]] QString RunningHeader(const PaperSet& set, bool answers, SheetRange onPage, int page,
+                                    int pages);
 
 /// Puts sets on a paged device, a PDF writer or a printer alike. Each set starts on a new page
 /// and its sheet lines are printed as built, in the sheet font, the widest filling the width.
@@ -41,9 +43,9 @@ class SetPainter {
 public:
   SetPainter(QPagedPaintDevice& device, QPainter& painter);
 
-  /// Paints one set's `parts`: the problems, the key, or both (the key from a new page); every
-  /// page under its header, numbered among the pages of those parts.
-  PaintedSet Paint(const PaperSet& set, Parts parts = Parts::Both);
+  /// Paints one set's `parts` (the problems, the key, or both, the key from a new page) for the
+  /// worksheet pages of `sheets`; every page under its header, numbered among the pages painted.
+  PaintedSet Paint(const PaperSet& set, Parts parts = Parts::Both, SheetRange sheets = {});
 
   /// An empty page, so that the next set starts on a new sheet of paper in two-sided printing.
   void BlankPage();

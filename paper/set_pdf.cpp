@@ -30,7 +30,7 @@ std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted, const QPagedPain
   return bookmarks;
 }
 
-QByteArray RenderSetPdf(const PaperSet& set, Parts parts) {
+QByteArray RenderSetPdf(const PaperSet& set, Parts parts, SheetRange sheets) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   PdfFinish finish{SetTitle(set), kCreator, CreationTime(), SheetFont(12), {}, {}};
@@ -41,14 +41,15 @@ QByteArray RenderSetPdf(const PaperSet& set, Parts parts) {
     writer.setPageLayout(A4Layout());
     QPainter painter(&writer);
     SetPainter sets(writer, painter);
-    const PaintedSet painted = sets.Paint(set, parts);
+    const PaintedSet painted = sets.Paint(set, parts, sheets);
     finish.drawn = painted.drawn;
     finish.bookmarks = BookmarksOf(painted, writer);
   }
   return FinishPdf(buffer.data(), finish);
 }
 
-QByteArray RenderClassPdf(const std::vector<PaperSet>& sets, Parts parts, const QString& title) {
+QByteArray RenderClassPdf(const std::vector<PaperSet>& sets, Parts parts, const QString& title,
+                          SheetRange sheets) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   PdfFinish finish{title, kCreator, CreationTime(), SheetFont(12), {}, {}};
@@ -63,7 +64,7 @@ QByteArray RenderClassPdf(const std::vector<PaperSet>& sets, Parts parts, const 
       if (onPaper.Pages() % 2 == 1) {
         onPaper.BlankPage();  // the back of the last pupil's final sheet stays empty
       }
-      const PaintedSet painted = onPaper.Paint(set, parts);
+      const PaintedSet painted = onPaper.Paint(set, parts, sheets);
       finish.drawn.Add(painted.drawn);
       const std::vector<PdfBookmark> marks = BookmarksOf(painted, writer, SetTitle(set));
       finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());

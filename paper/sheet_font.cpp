@@ -65,7 +65,7 @@ std::optional<FontGap> FontProblem(const QString& text) {
 }
 
 std::optional<FontGap> FontProblem(const std::vector<Pupil>& pupils) {
-  QString text = RunningHeader({}, false, 0, 0) + RunningHeader({}, true, 0, 0) +
+  QString text = RunningHeader({}, false, {1, 2}, 0, 0) + RunningHeader({}, true, {1, 2}, 0, 0) +
                  QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
   for (const Pupil& pupil : pupils) {
     text += SetTitle({pupil.classText, pupil.nameText, 0, 1, {}});

@@ -243,6 +243,22 @@ TEST_F(SheetsPdf, RosterWritesTheClassInOneFileForProblemsAndOneForKeys) {
       << keys[14].value(0).toStdString();
 }
 
+TEST_F(SheetsPdf, SheetsPutARangeOfWorksheetPagesOnPaper) {
+  const QString pdf = dir_.filePath(QStringLiteral("range.pdf"));
+  ASSERT_EQ(Sheets({"--pdf", pdf, "--seed", "8", "--sheets", "7-9"}).exitCode, 0);
+  EXPECT_EQ(
+      ReadFile(pdf),
+      RenderSetPdf(BuildPaperSets(8, 1, {{QStringLiteral("班级"), QStringLiteral("姓名")}}).front(),
+                   Parts::Both, {7, 9}));
+  const QString single = dir_.filePath(QStringLiteral("one.pdf"));
+  ASSERT_EQ(
+      Sheets({"--pdf", single, "--seed", "8", "--sheets", "12", "--part", "problems"}).exitCode, 0);
+  const std::vector<QStringList> pages = tessorin::testing::PdfPageLines(single);
+  ASSERT_EQ(pages.size(), 1U);
+  EXPECT_TRUE(pages[0].value(0).contains(QStringLiteral("题目Page12·")))
+      << pages[0].value(0).toStdString();
+}
+
 TEST_F(SheetsPdf, PartChoosesWhatAPdfHolds) {
   for (const auto& [name, parts, pages] :
        {std::tuple{"problems", Parts::Problems, 20}, std::tuple{"answers", Parts::Answers, 14},
@@ -527,17 +543,31 @@ TEST_P(SheetsPdfBadArguments, AreRefusedWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, SheetsPdfBadArguments,
-    ::testing::Values(BadCombination{"PdfAndRoster",
-                                     {"--pdf", "a.pdf", "--roster", "r", "--out", "o"},
-                                     "cannot be combined"},
-                      BadCombination{"RosterWithoutOut", {"--roster", "r"}, "--roster needs --out"},
-                      BadCombination{
-                          "OutWithoutRoster", {"--out", "o"}, "--out applies only to --roster"},
-                      BadCombination{"PdfWithCount", {"--pdf", "a.pdf", "--count", "2"}, "--count"},
-                      BadCombination{"RosterWithName",
-                                     {"--roster", "r", "--out", "o", "--name", "甲"},
-                                     "--name does not apply"},
-                      BadCombination{"ForceWithoutRoster", {"--force"}, "--force applies only"}),
+    ::testing::Values(
+        BadCombination{"UnknownPart",
+                       {"--pdf", "a.pdf", "--part", "keys"},
+                       "--part takes problems, answers or both, not 'keys'"},
+        BadCombination{
+            "PartForText", {"--part", "both"}, "--part applies only to --pdf and --roster"},
+        BadCombination{"SheetsFromZero",
+                       {"--pdf", "a.pdf", "--sheets", "0-3"},
+                       "--sheets takes A-B with 1 <= A <= B <= 40"},
+        BadCombination{
+            "SheetsBackwards", {"--pdf", "a.pdf", "--sheets", "9-7"}, "--sheets takes A-B"},
+        BadCombination{
+            "SheetsPastForty", {"--pdf", "a.pdf", "--sheets", "41"}, "--sheets takes A-B"},
+        BadCombination{
+            "SheetsForText", {"--sheets", "1-2"}, "--sheets applies only to --pdf and --roster"},
+        BadCombination{"PdfAndRoster",
+                       {"--pdf", "a.pdf", "--roster", "r", "--out", "o"},
+                       "cannot be combined"},
+        BadCombination{"RosterWithoutOut", {"--roster", "r"}, "--roster needs --out"},
+        BadCombination{"OutWithoutRoster", {"--out", "o"}, "--out applies only to --roster"},
+        BadCombination{"PdfWithCount", {"--pdf", "a.pdf", "--count", "2"}, "--count"},
+        BadCombination{"RosterWithName",
+                       {"--roster", "r", "--out", "o", "--name", "甲"},
+                       "--name does not apply"},
+        BadCombination{"ForceWithoutRoster", {"--force"}, "--force applies only"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

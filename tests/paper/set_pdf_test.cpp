@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -21,6 +22,7 @@ namespace tessorin::paper {
 namespace {
 
 using testing::PdfInfo;
+using Parts = tessorin::paper::Parts;
 using testing::PdfPageLines;
 using testing::WithoutSpaces;
 
@@ -49,6 +51,20 @@ QStringList BuiltLines(const Worksheets& sheets) {
   return lines;
 }
 
+// The worksheet pages a printed page holds, read from the sheets' own headers on it (Page7).
+SheetRange SheetsOnPage(const QStringList& lines) {
+  SheetRange held{SheetRange::kSheets + 1, 0};
+  static const QRegularExpression kSheetHeader(QStringLiteral("Page(\\d+)$"));
+  for (const QString& line : lines) {
+    const QRegularExpressionMatch match = kSheetHeader.match(line);
+    if (match.hasMatch()) {
+      held.first = std::min(held.first, match.captured(1).toInt());
+      held.last = std::max(held.last, match.captured(1).toInt());
+    }
+  }
+  return held;
+}
+
 // Checks that each printed page opens with its running header, and returns the rest.
 QStringList SheetLinesUnderHeaders(const std::vector<QStringList>& pages, const PaperSet& set,
                                    int problemPages) {
@@ -57,7 +73,8 @@ QStringList SheetLinesUnderHeaders(const std::vector<QStringList>& pages, const 
   for (int page = 0; page < total; ++page) {
     const QStringList& printed = pages[static_cast<std::size_t>(page)];
     EXPECT_EQ(printed.value(0),
-              WithoutSpaces(RunningHeader(set, page >= problemPages, page + 1, total)))
+              WithoutSpaces(RunningHeader(set, page >= problemPages, SheetsOnPage(printed.mid(1)),
+                                          page + 1, total)))
         << "page " << page + 1;
     lines << printed.mid(1);
   }
@@ -76,7 +93,7 @@ TEST_F(SetPdf, GivesBackEveryCharacterDrawnUnderAHeaderOnEveryPage) {
   ASSERT_EQ(pages.size(), 34U);
   EXPECT_EQ(SheetLinesUnderHeaders(pages, set_, 20), BuiltLines(set_.sheets));
   EXPECT_TRUE(pages.front().front().startsWith(
-      QStringLiteral("四(2)班一小生月日黄马高金玉龙长青·题目·种子42第3套")))
+      QStringLiteral("四(2)班一小生月日黄马高金玉龙长青·题目Page1–2·种子42第3套")))
       << pages.front().front().toStdString();
 
   // Without -layout pdftotext reads in its own order; each page still gives every character.
@@ -214,10 +231,28 @@ TEST_F(SetPdf, APageRangePrintsThoseJobPagesUnderTheirOwnHeaders) {
 
   const std::vector<QStringList> pages = PdfPageLines(printer.outputFileName());
   ASSERT_EQ(pages.size(), 4U);
-  EXPECT_EQ(pages[0].value(0), WithoutSpaces(RunningHeader(sets[0], true, 33, 34)));
-  EXPECT_EQ(pages[1].value(0), WithoutSpaces(RunningHeader(sets[0], true, 34, 34)));
-  EXPECT_EQ(pages[2].value(0), WithoutSpaces(RunningHeader(sets[1], false, 1, 34)));
-  EXPECT_EQ(pages[3].value(0), WithoutSpaces(RunningHeader(sets[1], false, 2, 34)));
+  EXPECT_EQ(pages[0].value(0), WithoutSpaces(RunningHeader(sets[0], true, {37, 39}, 33, 34)));
+  EXPECT_EQ(pages[1].value(0), WithoutSpaces(RunningHeader(sets[0], true, {40, 40}, 34, 34)));
+  EXPECT_EQ(pages[2].value(0), WithoutSpaces(RunningHeader(sets[1], false, {1, 2}, 1, 34)));
+  EXPECT_EQ(pages[3].value(0), WithoutSpaces(RunningHeader(sets[1], false, {3, 4}, 2, 34)));
+}
+
+// Worksheet pages 7 to 9 only: the problems on two printed pages, the key on one, every sheet
+// keeping its own number (Page7) and every header naming the sheets it holds.
+TEST(SetPdfText, ARangeOfWorksheetPagesKeepsTheirNumbers) {
+  QTemporaryDir dir;
+  const PaperSet set = BuildPaperSets(11, 1, {{kClass, kName}}).front();
+  const std::vector<QStringList> pages =
+      PdfPageLines(Save(dir, QStringLiteral("range.pdf"), RenderSetPdf(set, Parts::Both, {7, 9})));
+  ASSERT_EQ(pages.size(), 3U);
+  EXPECT_EQ(pages[0].value(0), WithoutSpaces(RunningHeader(set, false, {7, 8}, 1, 3)));
+  EXPECT_EQ(pages[1].value(0), WithoutSpaces(RunningHeader(set, false, {9, 9}, 2, 3)));
+  EXPECT_EQ(pages[2].value(0), WithoutSpaces(RunningHeader(set, true, {7, 9}, 3, 3)));
+  EXPECT_TRUE(pages[0].value(1).endsWith(QStringLiteral("Page7")))
+      << pages[0].value(1).toStdString();
+  EXPECT_TRUE(pages[0].join(u'|').contains(QStringLiteral("Page8")));
+  EXPECT_TRUE(pages[2].join(u'|').contains(QStringLiteral("答案Page9")));
+  EXPECT_FALSE(pages[2].join(u'|').contains(QStringLiteral("答案Page6")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringEncoder>
@@ -232,8 +233,12 @@ void PrintWindowTest::printsTheClassAsOneJob() {
   QVERIFY(text.waitForFinished(60000));
   const QString printed = QString::fromUtf8(text.readAllStandardOutput());
   QCOMPARE(printed.count(QChar(u'\f')), 2 * 34);
-  QCOMPARE(printed.count(QStringLiteral("四(2)班 张三 · 题目 · 种子 5 第 1 套")), 20);
-  QCOMPARE(printed.count(QStringLiteral("四(2)班 李四 · 答案 · 种子 5 第 2 套")), 14);
+  QCOMPARE(printed.count(QRegularExpression(
+               QStringLiteral("四\\(2\\)班 张三 · 题目 Page\\d+(–\\d+)? · 种子 5 第 1 套"))),
+           20);
+  QCOMPARE(printed.count(QRegularExpression(
+               QStringLiteral("四\\(2\\)班 李四 · 答案 Page\\d+(–\\d+)? · 种子 5 第 2 套"))),
+           14);
 }
 
 void PrintWindowTest::everythingIsReachableByKeyboard() {
