@@ -51,7 +51,9 @@ inline void PutLittleEndian(std::string& bytes, std::uint64_t value, int width) 
 }
 
 inline void PatchLittleEndian(std::string& bytes, std::size_t at, std::uint64_t value, int width) {
-  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < width; ++i) {
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
 }
 
 inline void PutUtf16(std::string& bytes, std::u16string_view text) {
@@ -240,8 +242,8 @@ inline std::string XlsWorkbook(const std::vector<XlsSheet>& sheets) {
         throw std::out_of_range("xls cell outside 65536 rows x 256 columns");
       }
       std::string body;
-      PutLittleEndian(body, cell.row, 2);
-      PutLittleEndian(body, cell.column, 2);
+      PutLittleEndian(body, static_cast<std::uint64_t>(cell.row), 2);
+      PutLittleEndian(body, static_cast<std::uint64_t>(cell.column), 2);
       PutLittleEndian(body, 0, 2);  // cell format: the first XF
       if (const auto* number = std::get_if<double>(&cell.value)) {
         PutLittleEndian(body, std::bit_cast<std::uint64_t>(*number), 8);
