@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QStringView>
 #include <cstdio>
+#include <future>
 #include <mutex>
-#include <tuple>
+#include <utility>
 
 #include "folder_lock.h"
 #include "paper/entry_limit.h"
@@ -199,11 +200,16 @@ int WriteRosterSheets(const SheetsOptions& options) {
     Complain(error);
     return kWriteError;
   }
-  for (const auto& [path, parts, title] :
-       {std::tuple{classProblems, paper::Parts::Problems, QStringLiteral("全班题目")},
-        std::tuple{classAnswers, paper::Parts::Answers, QStringLiteral("全班答案")}}) {
-    if (!paper::WriteNewFile(path, paper::RenderClassPdf(sets, parts, title, options.sheets),
-                             options.force, error)) {
+  // The two class files are drawn side by side: each is one long job for one core.
+  std::future<QByteArray> classKeys = std::async(std::launch::async, [&] {
+    return paper::RenderClassPdf(sets, paper::Parts::Answers, QStringLiteral("全班答案"),
+                                 options.sheets);
+  });
+  const QByteArray classProblemsPdf = paper::RenderClassPdf(
+      sets, paper::Parts::Problems, QStringLiteral("全班题目"), options.sheets);
+  for (const auto& [path, pdf] :
+       {std::pair{classProblems, classProblemsPdf}, std::pair{classAnswers, classKeys.get()}}) {
+    if (!paper::WriteNewFile(path, pdf, options.force, error)) {
       Complain(QStringLiteral("cannot write %1: %2").arg(Shown(path), error));
       return kWriteError;
     }
