@@ -23,18 +23,18 @@ class DrawnCharacters {
 public:
   void Add(const QString& text) {
     for (const char32_t c : text.toUcs4()) {
-      if (!seen_.contains(c)) {
-        seen_.insert(c);
-        order_.push_back(c);
-      }
+      Add(c);
     }
   }
   void Add(const DrawnCharacters& more) {
     for (const char32_t c : more.order_) {
-      if (!seen_.contains(c)) {
-        seen_.insert(c);
-        order_.push_back(c);
-      }
+      Add(c);
+    }
+  }
+  void Add(char32_t c) {
+    if (!seen_.contains(c)) {
+      seen_.insert(c);
+      order_.push_back(c);
     }
   }
   [[nodiscard]] bool Contains(char32_t c) const { return seen_.contains(c); }

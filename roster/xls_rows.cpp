@@ -241,22 +241,7 @@ bool IsEncryptedOfficeFile(std::string_view bytes) {
   if (!IsCompoundFile(bytes)) {
     return false;
   }
-  if (CompoundStream(bytes, u"EncryptedPackage")) {
-    return true;  // a password-protected .xlsx
-  }
-  const std::optional<std::string> stream = WorkbookStream(bytes);
-  if (!stream) {
-    return false;
-  }
-  for (const BiffRecord& record : BiffRecords(*stream, 0)) {
-    if (record.type == kPassword) {
-      return true;
-    }
-    if (record.type == kEndOfFile) {
-      break;
-    }
-  }
-  return false;
+  return CompoundStream(bytes, u"EncryptedPackage").has_value();
 }
 
 namespace {

@@ -14,7 +14,8 @@ namespace tessorin::roster {
 /// refused before any sheet is read (`pupils` says why).
 bool ReadXlsRows(std::string_view workbook, PupilCollector& pupils, std::u16string& sheetName);
 
-/// Whether the bytes are a compound file holding a password-protected Office document.
+/// Whether the bytes are a compound file holding a password-protected .xlsx (an encrypted
+/// package). A password-protected .xls is refused by ReadXlsRows, which reads its records.
 [[nodiscard]] bool IsEncryptedOfficeFile(std::string_view bytes);
 
 }  // namespace tessorin::roster

@@ -74,20 +74,18 @@ bool ReadCommaSeparated(std::u16string_view text, PupilCollector& pupils) {
           if (c == u'"' && at + 1 < text.size() && text[at + 1] == u'"') {
             field.Append(u"\"");
             at += 2;
-            continue;
-          }
-          if (c == u'"') {
+          } else if (c == u'"') {
             inQuotes = false;
+            ++at;
+          } else if (c == u'\r' || c == u'\n') {
+            // A line break inside quotes is part of the field: LF, whatever the file used.
+            field.Append(u"\n");
+            at = LineEnd(text, at).second;
+            ++line;
           } else {
-            if (c == u'\n' || (c == u'\r' && !(at + 1 < text.size() && text[at + 1] == u'\n'))) {
-              ++line;  // a line break inside quotes is part of the field
-            }
-            field.Append(c == u'\r' ? u"" : std::u16string_view(&text[at], 1));
-            if (c == u'\r' && !(at + 1 < text.size() && text[at + 1] == u'\n')) {
-              field.Append(u"\n");
-            }
+            field.Append(text.substr(at, 1));
+            ++at;
           }
-          ++at;
         } else if (c == u'"' && field.Empty() && !quoted) {
           inQuotes = quoted = true;
           ++at;
