@@ -78,7 +78,7 @@ int WriteTextSheets(const SheetsOptions& options) {
 int WritePdfSheets(const SheetsOptions& options) {
   const std::vector<paper::Pupil> pupils{{options.classText, options.nameText}};
   if (const auto tooLong = paper::TooLongForPaper(pupils)) {
-    Complain(tooLong->English({}));
+    Complain(ToQString(tooLong->English({})));
     return kUsageError;
   }
   if (!FontsReady(pupils)) {
@@ -88,7 +88,7 @@ int WritePdfSheets(const SheetsOptions& options) {
       paper::BuildPaperSets(ChosenSeed(options), options.firstSet, pupils);
   QString error;
   const QByteArray pdf =
-      paper::RenderSetPdf(sets.front(), options.parts.value_or(paper::Parts::Both), options.sheets);
+      paper::RenderSetPdf(sets.front(), options.parts.value_or(paper::Parts::Both), options.layout);
   if (!paper::WriteToTarget(options.pdfPath, pdf, error)) {
     const QString target =
         options.pdfPath == u"-" ? QStringLiteral("standard output") : options.pdfPath;
@@ -125,9 +125,9 @@ int WriteRosterSheets(const SheetsOptions& options) {
     requests.push_back({pupil.classText, pupil.nameText});
   }
   if (const auto tooLong = paper::TooLongForPaper(requests)) {
-    Complain(tooLong->English(QStringLiteral("%1, line %2")
-                                  .arg(Shown(options.rosterPath))
-                                  .arg(pupils[tooLong->pupil].line)));
+    const QString where =
+        QStringLiteral("%1, line %2").arg(Shown(options.rosterPath)).arg(pupils[tooLong->pupil].line);
+    Complain(ToQString(tooLong->English(View(where))));
     return kUsageError;
   }
   if (!FontsReady(requests)) {
@@ -192,7 +192,7 @@ int WriteRosterSheets(const SheetsOptions& options) {
   };
   const bool written =
       paper::RenderPdfs(sets, save, error, nullptr, 0,
-                        options.parts.value_or(paper::Parts::Problems), options.sheets);
+                        options.parts.value_or(paper::Parts::Problems), options.layout);
   if (showProgress) {
     std::fputs("\n", stderr);
   }
@@ -203,10 +203,10 @@ int WriteRosterSheets(const SheetsOptions& options) {
   // The two class files are drawn side by side: each is one long job for one core.
   std::future<QByteArray> classKeys = std::async(std::launch::async, [&] {
     return paper::RenderClassPdf(sets, paper::Parts::Answers, QStringLiteral("全班答案"),
-                                 options.sheets);
+                                 options.layout);
   });
   const QByteArray classProblemsPdf = paper::RenderClassPdf(
-      sets, paper::Parts::Problems, QStringLiteral("全班题目"), options.sheets);
+      sets, paper::Parts::Problems, QStringLiteral("全班题目"), options.layout);
   for (const auto& [path, pdf] :
        {std::pair{classProblems, classProblemsPdf}, std::pair{classAnswers, classKeys.get()}}) {
     if (!paper::WriteNewFile(path, pdf, options.force, error)) {

@@ -1,5 +1,6 @@
 #include "sheets_options.h"
 
+#include "qt_text/qt_text.h"
 #include "version/tessorin_version.h"
 
 #include <QCommandLineParser>
@@ -97,10 +98,15 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("Only worksheet pages A to B (1 <= A <= B <= 40) of each set, problems and "
                      "key alike; the pages keep their own numbers (Page7 stays Page7)."),
       QStringLiteral("A-B"));
+  const QCommandLineOption roomyOption(
+      QStringLiteral("roomy"),
+      QStringLiteral("Room for written working: one worksheet page on each printed page of "
+                     "problems, its rows spread down the page; the key in two columns."));
   const QCommandLineOption forceOption(QStringLiteral("force"),
                                        QStringLiteral("Overwrite PDFs the roster already wrote."));
   parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption,
-                     pdfOption, rosterOption, outOption, partOption, sheetsOption, forceOption});
+                     pdfOption, rosterOption, outOption, partOption, sheetsOption, roomyOption,
+                     forceOption});
 
   ParsedCommandLine parsed;
   const auto reject = [&parsed](const QString& why) {
@@ -177,7 +183,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
                          : QStringLiteral("--out applies only to --roster"));
   }
   if (parser.isSet(partOption)) {
-    options.parts = paper::PartsNamed(parser.value(partOption));
+    options.parts = paper::PartsNamed(View(parser.value(partOption)));
     if (!options.parts) {
       return reject(QStringLiteral("--part takes problems, answers or both, not '%1'")
                         .arg(parser.value(partOption)));
@@ -187,7 +193,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     }
   }
   if (parser.isSet(sheetsOption)) {
-    const auto sheets = paper::SheetRangeNamed(parser.value(sheetsOption));
+    const auto sheets = paper::SheetRangeNamed(View(parser.value(sheetsOption)));
     if (!sheets) {
       return reject(QStringLiteral("--sheets takes A-B with 1 <= A <= B <= 40, not '%1'")
                         .arg(parser.value(sheetsOption)));
@@ -195,7 +201,11 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     if (!pdf && !roster) {
       return reject(QStringLiteral("--sheets applies only to --pdf and --roster"));
     }
-    options.sheets = *sheets;
+    options.layout.sheets = *sheets;
+  }
+  options.layout.roomy = parser.isSet(roomyOption);
+  if (options.layout.roomy && !pdf && !roster) {
+    return reject(QStringLiteral("--roomy applies only to --pdf and --roster"));
   }
   if (options.force && !roster) {
     return reject(QStringLiteral("--force applies only to --roster"));

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "paper/paper_parts.h"
+#include "paper/plan/paper_parts.h"
 
 namespace tessorin::cli {
 
@@ -23,7 +23,7 @@ struct SheetsOptions {
   bool force = false;  // overwrite existing PDFs of a roster
   // --part: what each PDF holds; none given: both for --pdf, the problems for a roster's pupils
   std::optional<paper::Parts> parts;
-  paper::SheetRange sheets;  // --sheets: the worksheet pages put on paper
+  paper::PaperLayout layout;  // --sheets and --roomy: which worksheet pages, and how
 };
 
 /// The outcome of reading the command line: sheets to write, or a text to show and leave.

@@ -10,7 +10,7 @@
 namespace tessorin::paper {
 
 bool RenderPdfs(const std::vector<PaperSet>& sets, const PdfSink& deliver, QString& error,
-                const std::atomic<bool>* cancel, unsigned threads, Parts parts, SheetRange sheets) {
+                const std::atomic<bool>* cancel, unsigned threads, Parts parts, const PaperLayout& layout) {
   if (threads == 0) {
     threads = std::max(1U, std::thread::hardware_concurrency());
   }
@@ -24,7 +24,7 @@ bool RenderPdfs(const std::vector<PaperSet>& sets, const PdfSink& deliver, QStri
     for (std::size_t i = next++; i < sets.size() && !stopping(); i = next++) {
       QString why;
       try {
-        if (deliver(i, RenderSetPdf(sets[i], parts, sheets), why)) {
+        if (deliver(i, RenderSetPdf(sets[i], parts, layout), why)) {
           continue;
         }
       } catch (const std::exception& fault) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "paper_parts.h"
+#include "paper/plan/paper_parts.h"
 #include "paper_set.h"
 
 namespace tessorin::paper {
@@ -14,13 +14,13 @@ namespace tessorin::paper {
 /// Takes one finished PDF, the set's index with it; false and a reason when it cannot.
 using PdfSink = std::function<bool(std::size_t index, const QByteArray& pdf, QString& error)>;
 
-/// Renders every set's PDF (its `parts`) on `threads` threads (0: one per core) and hands each to
+/// Renders every set's PDF (its `parts`, in `layout`) on `threads` threads (0: one per core) and hands each to
 /// `deliver`, on the thread that rendered it, in no fixed order. Stops at the first failure, or
 /// soon after `cancel` is set; returns false then, with the first reason in `error` (empty when
 /// cancelled). The sets must be built already: rendering draws no random numbers.
 [[nodiscard]] bool RenderPdfs(const std::vector<PaperSet>& sets, const PdfSink& deliver,
                               QString& error, const std::atomic<bool>* cancel = nullptr,
                               unsigned threads = 0, Parts parts = Parts::Both,
-                              SheetRange sheets = {});
+                              const PaperLayout& layout = {});
 
 }  // namespace tessorin::paper

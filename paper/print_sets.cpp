@@ -37,7 +37,8 @@ bool FinishPrintedPdf(const QPrinter& printer, const PdfFinish& finish) {
 bool PrintsTwoSided(const QPrinter& printer) { return printer.duplex() != QPrinter::DuplexNone; }
 
 bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
-               const std::atomic<bool>* cancel, const std::function<void(std::size_t)>& printed) {
+               const std::atomic<bool>* cancel, const std::function<void(std::size_t)>& printed,
+               Parts parts, const PaperLayout& layout) {
   QPainter painter;
   if (!painter.begin(&printer)) {
     return false;
@@ -61,7 +62,7 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
     if (twoSided && setPainter.Pages() % 2 == 1) {
       setPainter.BlankPage();  // the back of the last set's final sheet stays empty
     }
-    const PaintedSet painted = setPainter.Paint(set);
+    const PaintedSet painted = setPainter.Paint(set, parts, layout);
     finish.drawn.Add(painted.drawn);
     const std::vector<PdfBookmark> marks = BookmarksOf(painted, printer, SetTitle(set));
     finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());

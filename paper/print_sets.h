@@ -4,13 +4,14 @@
 #include <functional>
 #include <vector>
 
+#include "paper/plan/paper_parts.h"
 #include "paper_set.h"
 
 class QPrinter;
 
 namespace tessorin::paper {
 
-/// Prints sets as one job, each on the pages the PDFs give it. With `twoSided` every set starts
+/// Prints sets as one job, each set's `parts` in `layout` on the pages the PDFs give it. With `twoSided` every set starts
 /// on a new sheet of paper. A page range chosen on the printer counts the job's pages from 1. A
 /// printer that writes a PDF file gets it finished as the other PDFs are: exact text, a title,
 /// bookmarks under each set's class and name. Returns false when the printer cannot be painted on,
@@ -18,7 +19,8 @@ namespace tessorin::paper {
 /// the job's pages.
 [[nodiscard]] bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                              const std::atomic<bool>* cancel = nullptr,
-                             const std::function<void(std::size_t)>& printed = {});
+                             const std::function<void(std::size_t)>& printed = {},
+                             Parts parts = Parts::Both, const PaperLayout& layout = {});
 
 /// Whether the printer was set to print on both sides.
 [[nodiscard]] bool PrintsTwoSided(const QPrinter& printer);

@@ -6,17 +6,18 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "page_plan.h"
+#include "paper/plan/page_plan.h"
+#include "paper/plan/text_blocks.h"
+#include "qt_text/qt_text.h"
 #include "sheet_font.h"
 
 namespace tessorin::paper {
 namespace {
 
-constexpr double kProblemPitch = 1.9;  // at least this many lines apart: room to write answers
-constexpr double kAnswerPitch = 1.3;
 constexpr double kHeaderScale = 0.75;  // the running header's size against the sheet lines'
 constexpr double kMinHeaderPoints = 3;
 constexpr double kProbePoints = 100;
+constexpr double kColumnGap = 1.1;  // a key column is this much wider than its widest line
 constexpr int kHeaderFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
 // With a fixed-pitch font and no kerning a line is as wide as its characters added up, so each
@@ -25,9 +26,9 @@ class LineWidths {
 public:
   explicit LineWidths(const QFontMetricsF& metrics) : metrics_(metrics) {}
 
-  double Of(const QString& line) {
+  double Of(std::u16string_view line) {
     double width = 0;
-    for (const char32_t c : line.toUcs4()) {
+    for (const char32_t c : ToQString(line).toUcs4()) {
       auto known = widths_.constFind(c);
       if (known == widths_.cend()) {
         known = widths_.insert(c, metrics_.horizontalAdvance(QString::fromUcs4(&c, 1)));
@@ -37,42 +38,45 @@ public:
     return width;
   }
 
+  double Widest(const std::vector<TextBlock>& blocks) {
+    double widest = 1;
+    for (const TextBlock& block : blocks) {
+      for (const std::u16string_view line : block) {
+        widest = std::max(widest, Of(line));
+      }
+    }
+    return widest;
+  }
+
 private:
   const QFontMetricsF& metrics_;
   QHash<char32_t, double> widths_;
 };
 
-double WidestLine(const std::vector<QStringList>& blocks, LineWidths& widths) {
-  double widest = 1;
-  for (const QStringList& block : blocks) {
-    for (const QString& line : block) {
-      widest = std::max(widest, widths.Of(line));
-    }
-  }
-  return widest;
-}
-
 // One part of a set (problems or key) as planned for the page.
 struct Part {
-  std::vector<QStringList> blocks;
-  PagePlan plan;
-  double pitch = 0;
+  std::vector<TextBlock> blocks;
+  PartShape shape;
+  PartPlan planned;
   bool answers = false;
 };
 
+// The worksheet pages of `range`, when `blocks` holds a whole set's.
+void KeepSheets(std::vector<TextBlock>& blocks, SheetRange range) {
+  if (blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)) {
+    blocks = std::vector<TextBlock>(blocks.begin() + (range.first - 1),
+                                    blocks.begin() + range.last);
+  }
+}
+
 }  // namespace
 
+SetFacts FactsOf(const PaperSet& set) noexcept {
+  return {View(set.classText), View(set.nameText), set.seed, set.setNumber};
+}
+
 QString RunningHeader(const PaperSet& set, bool answers, SheetRange onPage, int page, int pages) {
-  const QString sheets = onPage.first == onPage.last
-                             ? QStringLiteral("Page%1").arg(onPage.first)
-                             : QStringLiteral("Page%1–%2").arg(onPage.first).arg(onPage.last);
-  return QStringLiteral("%1 %2 · %3 %4 · 种子 %5 第 %6 套 · 第 %7 页 / 共 %8 页")
-      .arg(CleanedEntry(set.classText), CleanedEntry(set.nameText),
-           answers ? QStringLiteral("答案") : QStringLiteral("题目"), sheets)
-      .arg(set.seed)
-      .arg(set.setNumber)
-      .arg(page)
-      .arg(pages);
+  return ToQString(RunningHeader(FactsOf(set), answers, onPage, page, pages));
 }
 
 SetPainter::SetPainter(QPagedPaintDevice& device, QPainter& painter)
@@ -97,35 +101,37 @@ void SetPainter::KeepOnly(int first, int last) noexcept {
   last_ = std::max(last, first_);
 }
 
-PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, SheetRange sheets) {
+PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, const PaperLayout& layout) {
   const QRectF area(QPointF(0, 0), QSizeF(painter_.viewport().size()));
-  Part problems{TextBlocks(set.sheets.problemsText), {}, 0, false};
-  Part answers{TextBlocks(set.sheets.answersText), {}, 0, true};
+  Part problems{TextBlocks(set.sheets.problemsText), ShapeOf(false, layout.roomy), {}, false};
+  Part answers{TextBlocks(set.sheets.answersText), ShapeOf(true, layout.roomy), {}, true};
 
+  // The type is sized for all 40 worksheet pages, so a range prints as the whole set would: the
+  // widest line fills the width, or a key column its share of it.
   QFont font = SheetFont(kProbePoints);
   {
     const QFontMetricsF probe(font, &device_);
     LineWidths widths(probe);
-    const double widest =
-        std::max(WidestLine(problems.blocks, widths), WidestLine(answers.blocks, widths));
+    double widest = widths.Widest(problems.blocks);
+    const double keyWidest = widths.Widest(answers.blocks);
+    widest = std::max(widest, answers.shape.columns > 1
+                                  ? keyWidest * kColumnGap * answers.shape.columns
+                                  : keyWidest);
     font.setPointSizeF(kProbePoints * area.width() / widest * 0.999);  // rounding must not spill
   }
   const QFontMetricsF metrics(font, &device_);
-  // The type is sized for all 40 worksheet pages, so a range prints as the whole set would.
-  int offset = 0;  // the first block's worksheet page, less one
-  for (Part* part : {&problems, &answers}) {
-    if (part->blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)) {
-      part->blocks = std::vector<QStringList>(part->blocks.begin() + (sheets.first - 1),
-                                              part->blocks.begin() + sheets.last);
-      offset = sheets.first - 1;
-    }
-  }
+  const int offset = problems.blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)
+                         ? layout.sheets.first - 1
+                         : 0;  // the first printed block's worksheet page, less one
+  KeepSheets(problems.blocks, layout.sheets);
+  KeepSheets(answers.blocks, layout.sheets);
 
   // The header is measured at its longest page number, so every page keeps the same room. It
   // stays one line: a long class or name sets it in smaller type (the font is fixed pitch, so
   // its width follows its size).
+  const SetFacts facts = FactsOf(set);
   QFont headerFont = SheetFont(font.pointSizeF() * kHeaderScale);
-  const QString widestHeader = RunningHeader(set, true, {38, 40}, 888, 888);
+  const QString widestHeader = ToQString(WidestRunningHeader(facts));
   const double headerWidth = QFontMetricsF(headerFont, &device_).horizontalAdvance(widestHeader);
   if (headerWidth > area.width()) {
     headerFont.setPointSizeF(
@@ -133,19 +139,12 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, SheetRange sheets
   }
   const double headerHeight =
       QFontMetricsF(headerFont, &device_).boundingRect(area, kHeaderFlags, widestHeader).height();
-  const double ruleY = headerHeight + 0.25 * metrics.lineSpacing();
-  const double sheetTop = headerHeight + 0.6 * metrics.lineSpacing();
-  const double room = std::max(area.height() - sheetTop, metrics.lineSpacing());
-  const auto rowsAt = [&](double pitch) {
-    return 1 + static_cast<int>((room - metrics.lineSpacing()) / (metrics.lineSpacing() * pitch));
-  };
-  problems.plan = PlanPages(problems.blocks, rowsAt(kProblemPitch));
-  answers.plan = PlanPages(answers.blocks, rowsAt(kAnswerPitch));
-  // Problems spread over the page for room to write; the key stays compact.
-  problems.pitch = problems.plan.rowsUsed > 1
-                       ? (room - metrics.lineSpacing()) / (problems.plan.rowsUsed - 1)
-                       : metrics.lineSpacing();
-  answers.pitch = metrics.lineSpacing() * kAnswerPitch;
+  const double line = metrics.lineSpacing();
+  const double ruleY = headerHeight + 0.25 * line;
+  const double sheetTop = headerHeight + 0.6 * line;
+  const double roomLines = std::max(area.height() - sheetTop, line) / line;
+  problems.planned = PlanPart(problems.blocks, problems.shape, roomLines);
+  answers.planned = PlanPart(answers.blocks, answers.shape, roomLines);
 
   PaintedSet painted;
   painted.firstPage = pages_;
@@ -159,35 +158,39 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, SheetRange sheets
   }
   int total = 0;
   for (const Part* part : printed) {
-    total += static_cast<int>(part->plan.pages.size());
+    total += static_cast<int>(part->planned.plan.pages.size());
   }
   int page = 0;
   for (const Part* part : printed) {
-    for (const std::vector<PlacedBlock>& placed : part->plan.pages) {
+    const double pitch = part->planned.pitch * line;
+    const double columnWidth = area.width() / part->planned.columns;
+    for (const std::vector<PlacedBlock>& placed : part->planned.plan.pages) {
       ++page;
       if (!NewPage()) {
         continue;
       }
-      const QString header = RunningHeader(set, part->answers,
-                                           {static_cast<int>(placed.front().block) + offset + 1,
-                                            static_cast<int>(placed.back().block) + offset + 1},
-                                           page, total);
+      const QString header = ToQString(
+          RunningHeader(facts, part->answers,
+                        {static_cast<int>(placed.front().block) + offset + 1,
+                         static_cast<int>(placed.back().block) + offset + 1},
+                        page, total));
       painter_.setFont(headerFont);
       painter_.drawText(area, kHeaderFlags, header);
       painter_.drawLine(QPointF(0, ruleY), QPointF(area.width(), ruleY));
       painted.drawn.Add(header);
       painter_.setFont(font);
       for (const PlacedBlock& at : placed) {
-        const double top = sheetTop + at.row * part->pitch;
+        const double top = sheetTop + at.row * pitch;
+        const double left = at.column * columnWidth;
         if (at.firstLine == 0) {
           painted.outline.push_back(
               {part->answers, static_cast<int>(at.block) + offset + 1, printed_ - 1, top});
         }
-        for (qsizetype i = 0; i < at.lineCount; ++i) {
-          const QString& line = part->blocks[at.block][at.firstLine + i];
-          painter_.drawText(
-              QPointF(0, top + static_cast<double>(i) * part->pitch + metrics.ascent()), line);
-          painted.drawn.Add(line);
+        for (std::size_t i = 0; i < at.lineCount; ++i) {
+          const QString text = ToQString(part->blocks[at.block][at.firstLine + i]);
+          painter_.drawText(QPointF(left, top + static_cast<double>(i) * pitch + metrics.ascent()),
+                            text);
+          painted.drawn.Add(text);
         }
       }
     }

@@ -5,7 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "paper_parts.h"
+#include "paper/plan/paper_parts.h"
+#include "paper/plan/running_header.h"
 #include "paper_set.h"
 #include "pdf_finish.h"
 
@@ -31,9 +32,10 @@ struct PaintedSet {
   DrawnCharacters drawn;  // every character put on paper
 };
 
-/// The running header of one printed page: the full class and name, which part it belongs to
-/// and the worksheet pages it holds (in the sheets' own numbers: Page3–4), the seed with the
-/// set's place in that seed's sequence, and the printed page among the set's.
+/// What every printed page of `set` says of it; valid while `set` lives unchanged.
+[[nodiscard]] SetFacts FactsOf(const PaperSet& set) noexcept;
+
+/// The running header of one of `set`'s printed pages.
 [[nodiscard]] QString RunningHeader(const PaperSet& set, bool answers, SheetRange onPage, int page,
                                     int pages);
 
@@ -44,8 +46,9 @@ public:
   SetPainter(QPagedPaintDevice& device, QPainter& painter);
 
   /// Paints one set's `parts` (the problems, the key, or both, the key from a new page) for the
-  /// worksheet pages of `sheets`; every page under its header, numbered among the pages painted.
-  PaintedSet Paint(const PaperSet& set, Parts parts = Parts::Both, SheetRange sheets = {});
+  /// worksheet pages and in the layout `layout` gives; every page under its header, numbered
+  /// among the pages painted.
+  PaintedSet Paint(const PaperSet& set, Parts parts = Parts::Both, const PaperLayout& layout = {});
 
   /// An empty page, so that the next set starts on a new sheet of paper in two-sided printing.
   void BlankPage();

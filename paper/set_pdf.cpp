@@ -30,7 +30,7 @@ std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted, const QPagedPain
   return bookmarks;
 }
 
-QByteArray RenderSetPdf(const PaperSet& set, Parts parts, SheetRange sheets) {
+QByteArray RenderSetPdf(const PaperSet& set, Parts parts, const PaperLayout& layout) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   PdfFinish finish{SetTitle(set), kCreator, CreationTime(), SheetFont(12), {}, {}};
@@ -41,7 +41,7 @@ QByteArray RenderSetPdf(const PaperSet& set, Parts parts, SheetRange sheets) {
     writer.setPageLayout(A4Layout());
     QPainter painter(&writer);
     SetPainter sets(writer, painter);
-    const PaintedSet painted = sets.Paint(set, parts, sheets);
+    const PaintedSet painted = sets.Paint(set, parts, layout);
     finish.drawn = painted.drawn;
     finish.bookmarks = BookmarksOf(painted, writer);
   }
@@ -49,7 +49,7 @@ QByteArray RenderSetPdf(const PaperSet& set, Parts parts, SheetRange sheets) {
 }
 
 QByteArray RenderClassPdf(const std::vector<PaperSet>& sets, Parts parts, const QString& title,
-                          SheetRange sheets) {
+                          const PaperLayout& layout) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   PdfFinish finish{title, kCreator, CreationTime(), SheetFont(12), {}, {}};
@@ -64,7 +64,7 @@ QByteArray RenderClassPdf(const std::vector<PaperSet>& sets, Parts parts, const 
       if (onPaper.Pages() % 2 == 1) {
         onPaper.BlankPage();  // the back of the last pupil's final sheet stays empty
       }
-      const PaintedSet painted = onPaper.Paint(set, parts, sheets);
+      const PaintedSet painted = onPaper.Paint(set, parts, layout);
       finish.drawn.Add(painted.drawn);
       const std::vector<PdfBookmark> marks = BookmarksOf(painted, writer, SetTitle(set));
       finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());

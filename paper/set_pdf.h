@@ -23,16 +23,16 @@ namespace tessorin::paper {
                                                    const QString& prefix = {});
 
 /// One set as a finished A4 PDF: its `parts` (the problems, then the key from a new page, by
-/// default) of the worksheet pages `sheets`, every page under its running header; the text copies
-/// exactly; bookmarks to every worksheet page. The same set gives the same bytes while
-/// SOURCE_DATE_EPOCH is set. Safe to call on several threads at once.
+/// default) of the worksheet pages and in the layout `layout` gives, every page under its running
+/// header; the text copies exactly; bookmarks to every worksheet page. The same set gives the
+/// same bytes while SOURCE_DATE_EPOCH is set. Safe to call on several threads at once.
 [[nodiscard]] QByteArray RenderSetPdf(const PaperSet& set, Parts parts = Parts::Both,
-                                      SheetRange sheets = {});
+                                      const PaperLayout& layout = {});
 
 /// A whole class in one PDF, for the print room: every set's `parts` in order, each set starting
 /// on an odd page (a blank page where needed), so two-sided copies never put two pupils on one
 /// sheet of paper. Bookmarks under each pupil's class and name.
 [[nodiscard]] QByteArray RenderClassPdf(const std::vector<PaperSet>& sets, Parts parts,
-                                        const QString& title, SheetRange sheets = {});
+                                        const QString& title, const PaperLayout& layout = {});
 
 }  // namespace tessorin::paper

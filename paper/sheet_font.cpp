@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <QSet>
 
+#include "qt_text/qt_text.h"
 #include "set_painter.h"
 #include "set_pdf.h"
 
@@ -65,7 +66,8 @@ std::optional<FontGap> FontProblem(const QString& text) {
 }
 
 std::optional<FontGap> FontProblem(const std::vector<Pupil>& pupils) {
-  QString text = RunningHeader({}, false, {1, 2}, 0, 0) + RunningHeader({}, true, {1, 2}, 0, 0) +
+  QString text = ToQString(RunningHeader(SetFacts{}, false, {1, 2}, 0, 0) +
+                           RunningHeader(SetFacts{}, true, {1, 2}, 0, 0)) +
                  QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
   for (const Pupil& pupil : pupils) {
     text += SetTitle({pupil.classText, pupil.nameText, 0, 1, {}});

@@ -230,8 +230,8 @@ bool PrintWindow::PrepareSets() {
         static_cast<int>(fileNames_.size()) + 1, static_cast<int>(listed.size()), pupil.nameText));
   }
   if (const auto tooLong = tessorin::paper::TooLongForPaper(pupils)) {
-    ShowError(
-        tooLong->Chinese(QStringLiteral("学生名单第 %1 行").arg(listed[tooLong->pupil].line)));
+    const QString where = QStringLiteral("学生名单第 %1 行").arg(listed[tooLong->pupil].line);
+    ShowError(tessorin::ToQString(tooLong->Chinese(tessorin::View(where))));
     return false;
   }
   if (const auto gap = tessorin::paper::FontProblem(pupils)) {

@@ -243,7 +243,7 @@ TEST(SetPdfText, ARangeOfWorksheetPagesKeepsTheirNumbers) {
   QTemporaryDir dir;
   const PaperSet set = BuildPaperSets(11, 1, {{kClass, kName}}).front();
   const std::vector<QStringList> pages =
-      PdfPageLines(Save(dir, QStringLiteral("range.pdf"), RenderSetPdf(set, Parts::Both, {7, 9})));
+      PdfPageLines(Save(dir, QStringLiteral("range.pdf"), RenderSetPdf(set, Parts::Both, PaperLayout{{7, 9}})));
   ASSERT_EQ(pages.size(), 3U);
   EXPECT_EQ(pages[0].value(0), WithoutSpaces(RunningHeader(set, false, {7, 8}, 1, 3)));
   EXPECT_EQ(pages[1].value(0), WithoutSpaces(RunningHeader(set, false, {9, 9}, 2, 3)));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <optional>
+#include <string_view>
 
 namespace tessorin::paper {
 
@@ -12,16 +12,26 @@ enum class Parts { Problems, Answers, Both };
 [[nodiscard]] constexpr bool HasAnswers(Parts parts) noexcept { return parts != Parts::Problems; }
 
 /// The parts named on a command line: "problems", "answers" or "both"; nothing for any other.
-[[nodiscard]] std::optional<Parts> PartsNamed(const QString& name);
+[[nodiscard]] std::optional<Parts> PartsNamed(std::u16string_view name);
 
 /// Worksheet pages of a set, in the sheets' own numbers (Page1 to Page40), both ends included.
 struct SheetRange {
   static constexpr int kSheets = 40;
   int first = 1;
   int last = kSheets;
+
+  friend bool operator==(const SheetRange&, const SheetRange&) = default;
 };
 
 /// "A-B" or "A", with 1 <= A <= B <= 40; nothing for any other text.
-[[nodiscard]] std::optional<SheetRange> SheetRangeNamed(const QString& text);
+[[nodiscard]] std::optional<SheetRange> SheetRangeNamed(std::u16string_view text);
+
+/// How a set's worksheet pages go on paper.
+struct PaperLayout {
+  SheetRange sheets;
+  /// One worksheet page on each printed page of problems, its rows spread over the page for the
+  /// written working; the key then runs in two columns.
+  bool roomy = false;
+};
 
 }  // namespace tessorin::paper

@@ -1,0 +1,25 @@
+#include "running_header.h"
+
+#include "u16_decimal.h"
+#include "worksheet/worksheet_layout.h"
+
+namespace tessorin::paper {
+
+std::u16string RunningHeader(const SetFacts& set, bool answers, SheetRange onPage, int page,
+                             int pages) {
+  std::u16string sheets = u"Page" + U16Decimal(static_cast<std::uint64_t>(onPage.first));
+  if (onPage.last != onPage.first) {
+    sheets += u"–" + U16Decimal(static_cast<std::uint64_t>(onPage.last));
+  }
+  return CleanEntry(set.classText) + u' ' + CleanEntry(set.nameText) + u" · " +
+         (answers ? u"答案" : u"题目") + u' ' + sheets + u" · 种子 " + U16Decimal(set.seed) +
+         u" 第 " + U16Decimal(set.setNumber) + u" 套 · 第 " +
+         U16Decimal(static_cast<std::uint64_t>(page)) + u" 页 / 共 " +
+         U16Decimal(static_cast<std::uint64_t>(pages)) + u" 页";
+}
+
+std::u16string WidestRunningHeader(const SetFacts& set) {
+  return RunningHeader(set, true, {38, 40}, 888, 888);
+}
+
+}  // namespace tessorin::paper
