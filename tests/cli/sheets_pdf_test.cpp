@@ -249,7 +249,7 @@ TEST_F(SheetsPdf, SheetsPutARangeOfWorksheetPagesOnPaper) {
   EXPECT_EQ(
       ReadFile(pdf),
       RenderSetPdf(BuildPaperSets(8, 1, {{QStringLiteral("班级"), QStringLiteral("姓名")}}).front(),
-                   Parts::Both, {7, 9}));
+                   Parts::Both, tessorin::paper::PaperLayout{{7, 9}}));
   const QString single = dir_.filePath(QStringLiteral("one.pdf"));
   ASSERT_EQ(
       Sheets({"--pdf", single, "--seed", "8", "--sheets", "12", "--part", "problems"}).exitCode, 0);
@@ -257,6 +257,22 @@ TEST_F(SheetsPdf, SheetsPutARangeOfWorksheetPagesOnPaper) {
   ASSERT_EQ(pages.size(), 1U);
   EXPECT_TRUE(pages[0].value(0).contains(QStringLiteral("题目Page12·")))
       << pages[0].value(0).toStdString();
+}
+
+TEST_F(SheetsPdf, RoomyGivesEachWorksheetPageItsOwnPrintedPage) {
+  const QString pdf = dir_.filePath(QStringLiteral("roomy.pdf"));
+  const ProcessResult run = Sheets({"--pdf", pdf, "--seed", "8", "--roomy", "--sheets", "3-5"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(
+      ReadFile(pdf),
+      RenderSetPdf(BuildPaperSets(8, 1, {{QStringLiteral("班级"), QStringLiteral("姓名")}}).front(),
+                   Parts::Both, tessorin::paper::PaperLayout{{3, 5}, true}));
+  const std::vector<QStringList> pages = tessorin::testing::PdfPageLines(pdf);
+  ASSERT_EQ(pages.size(), 4U);  // three worksheet pages of problems, their key on one page
+  EXPECT_TRUE(pages[1].value(0).contains(QStringLiteral("题目Page4·")))
+      << pages[1].value(0).toStdString();
+  EXPECT_TRUE(pages[3].value(0).contains(QStringLiteral("答案Page3–5·")))
+      << pages[3].value(0).toStdString();
 }
 
 TEST_F(SheetsPdf, PartChoosesWhatAPdfHolds) {
@@ -558,6 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SheetsPastForty", {"--pdf", "a.pdf", "--sheets", "41"}, "--sheets takes A-B"},
         BadCombination{
             "SheetsForText", {"--sheets", "1-2"}, "--sheets applies only to --pdf and --roster"},
+        BadCombination{"RoomyForText", {"--roomy"}, "--roomy applies only to --pdf and --roster"},
         BadCombination{"PdfAndRoster",
                        {"--pdf", "a.pdf", "--roster", "r", "--out", "o"},
                        "cannot be combined"},

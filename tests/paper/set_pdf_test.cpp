@@ -54,10 +54,9 @@ QStringList BuiltLines(const Worksheets& sheets) {
 // The worksheet pages a printed page holds, read from the sheets' own headers on it (Page7).
 SheetRange SheetsOnPage(const QStringList& lines) {
   SheetRange held{SheetRange::kSheets + 1, 0};
-  static const QRegularExpression kSheetHeader(QStringLiteral("Page(\\d+)$"));
+  static const QRegularExpression kSheetHeader(QStringLiteral("Page(\\d+)"));
   for (const QString& line : lines) {
-    const QRegularExpressionMatch match = kSheetHeader.match(line);
-    if (match.hasMatch()) {
+    for (const QRegularExpressionMatch& match : kSheetHeader.globalMatch(line)) {
       held.first = std::min(held.first, match.captured(1).toInt());
       held.last = std::max(held.last, match.captured(1).toInt());
     }
@@ -106,6 +105,33 @@ TEST_F(SetPdf, GivesBackEveryCharacterDrawnUnderAHeaderOnEveryPage) {
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(read, drawn) << "page " << page + 1;
   }
+}
+
+// Roomy: one worksheet page on each printed page of problems, its rows spread to the foot of the
+// page; the key in two columns side by side, on half the pages.
+TEST(SetPdfText, RoomyGivesEachSheetAPageAndTheKeyTwoColumns) {
+  QTemporaryDir dir;
+  const PaperSet set = BuildPaperSets(12, 1, {{kClass, kName}}).front();
+  const std::vector<QStringList> pages = PdfPageLines(Save(
+      dir, QStringLiteral("roomy.pdf"), RenderSetPdf(set, Parts::Both, PaperLayout{{}, true})));
+  ASSERT_EQ(pages.size(), 47U);
+  const QStringList lines = SheetLinesUnderHeaders(pages, set, 40);
+  QStringList problems = BuiltLines({set.sheets.problemsText, {}});
+  EXPECT_EQ(lines.mid(0, problems.size()), problems);
+  for (int page = 0; page < 40; ++page) {
+    EXPECT_EQ(SheetsOnPage(pages[static_cast<std::size_t>(page)].mid(1)),
+              (SheetRange{page + 1, page + 1}));
+  }
+  // Two key columns share each printed line, so only the characters can be compared.
+  QList<uint> key = lines.mid(problems.size()).join(QString()).toUcs4();
+  QList<uint> built = BuiltLines({{}, set.sheets.answersText}).join(QString()).toUcs4();
+  std::sort(key.begin(), key.end());
+  std::sort(built.begin(), built.end());
+  EXPECT_EQ(key, built);
+  EXPECT_TRUE(pages[40].value(1).startsWith(QStringLiteral("答案Page1")))
+      << pages[40].value(1).toStdString();
+  EXPECT_TRUE(pages[40].value(1).endsWith(QStringLiteral("答案Page4")))
+      << pages[40].value(1).toStdString();
 }
 
 // Names with characters beyond the Basic Multilingual Plane, as Chinese names have: their text
@@ -242,8 +268,8 @@ TEST_F(SetPdf, APageRangePrintsThoseJobPagesUnderTheirOwnHeaders) {
 TEST(SetPdfText, ARangeOfWorksheetPagesKeepsTheirNumbers) {
   QTemporaryDir dir;
   const PaperSet set = BuildPaperSets(11, 1, {{kClass, kName}}).front();
-  const std::vector<QStringList> pages =
-      PdfPageLines(Save(dir, QStringLiteral("range.pdf"), RenderSetPdf(set, Parts::Both, PaperLayout{{7, 9}})));
+  const std::vector<QStringList> pages = PdfPageLines(
+      Save(dir, QStringLiteral("range.pdf"), RenderSetPdf(set, Parts::Both, PaperLayout{{7, 9}})));
   ASSERT_EQ(pages.size(), 3U);
   EXPECT_EQ(pages[0].value(0), WithoutSpaces(RunningHeader(set, false, {7, 8}, 1, 3)));
   EXPECT_EQ(pages[1].value(0), WithoutSpaces(RunningHeader(set, false, {9, 9}, 2, 3)));
