@@ -36,9 +36,13 @@ bool FinishPrintedPdf(const QPrinter& printer, const PdfFinish& finish) {
 
 bool PrintsTwoSided(const QPrinter& printer) { return printer.duplex() != QPrinter::DuplexNone; }
 
+int PassesOf(const PaperChoice& choice) noexcept {
+  return choice.keysAtEnd && choice.parts == Parts::Both ? 2 : 1;
+}
+
 bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
-               const std::atomic<bool>* cancel, const std::function<void(std::size_t)>& printed,
-               Parts parts, const PaperLayout& layout) {
+               const PaperChoice& choice, const std::atomic<bool>* cancel,
+               const std::function<void(std::size_t)>& printed) {
   QPainter painter;
   if (!painter.begin(&printer)) {
     return false;
@@ -54,20 +58,26 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
                    SheetFont(12),
                    {},
                    {}};
-  for (const PaperSet& set : sets) {
-    if (cancel != nullptr && cancel->load()) {
-      printer.abort();
-      return false;
-    }
-    if (twoSided && setPainter.Pages() % 2 == 1) {
-      setPainter.BlankPage();  // the back of the last set's final sheet stays empty
-    }
-    const PaintedSet painted = setPainter.Paint(set, parts, layout);
-    finish.drawn.Add(painted.drawn);
-    const std::vector<PdfBookmark> marks = BookmarksOf(painted, printer, SetTitle(set));
-    finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
-    if (printed) {
-      printed(static_cast<std::size_t>(&set - sets.data()) + 1);
+  const std::vector<Parts> passes = PassesOf(choice) == 2
+                                        ? std::vector<Parts>{Parts::Problems, Parts::Answers}
+                                        : std::vector<Parts>{choice.parts};
+  std::size_t done = 0;
+  for (const Parts parts : passes) {
+    for (const PaperSet& set : sets) {
+      if (cancel != nullptr && cancel->load()) {
+        printer.abort();
+        return false;
+      }
+      if (twoSided && setPainter.Pages() % 2 == 1) {
+        setPainter.BlankPage();  // the back of the last set's final sheet stays empty
+      }
+      const PaintedSet painted = setPainter.Paint(set, parts, choice.layout);
+      finish.drawn.Add(painted.drawn);
+      const std::vector<PdfBookmark> marks = BookmarksOf(painted, printer, SetTitle(set));
+      finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
+      if (printed) {
+        printed(++done);
+      }
     }
   }
   if (!painter.end()) {

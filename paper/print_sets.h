@@ -11,16 +11,19 @@ class QPrinter;
 
 namespace tessorin::paper {
 
-/// Prints sets as one job, each set's `parts` in `layout` on the pages the PDFs give it. With `twoSided` every set starts
-/// on a new sheet of paper. A page range chosen on the printer counts the job's pages from 1. A
-/// printer that writes a PDF file gets it finished as the other PDFs are: exact text, a title,
-/// bookmarks under each set's class and name. Returns false when the printer cannot be painted on,
-/// or when `cancel` was set (the job is then aborted). `printed` hears of each set once it is on
-/// the job's pages.
+/// Prints sets as one job, each set's parts as `choice` says, on the pages the PDFs give them. With
+/// `twoSided` every set starts on a new sheet of paper. A page range chosen on the printer counts
+/// the job's pages from 1. A printer that writes a PDF file gets it finished as the other PDFs are:
+/// exact text, a title, bookmarks under each set's class and name. Returns false when the printer
+/// cannot be painted on, or when `cancel` was set (the job is then aborted). `printed` hears how
+/// many sets (counted once per pass: twice when the keys come at the end) are on the job's pages.
 [[nodiscard]] bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
+                             const PaperChoice& choice = {},
                              const std::atomic<bool>* cancel = nullptr,
-                             const std::function<void(std::size_t)>& printed = {},
-                             Parts parts = Parts::Both, const PaperLayout& layout = {});
+                             const std::function<void(std::size_t)>& printed = {});
+
+/// How many times a job goes through the sets: twice when the keys come at the end.
+[[nodiscard]] int PassesOf(const PaperChoice& choice) noexcept;
 
 /// Whether the printer was set to print on both sides.
 [[nodiscard]] bool PrintsTwoSided(const QPrinter& printer);

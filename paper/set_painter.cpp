@@ -1,7 +1,6 @@
 #include "set_painter.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "paper/plan/text_blocks.h"
 #include "qt_text/qt_text.h"
 #include "sheet_font.h"
+#include "sheet_lines.h"
 
 namespace tessorin::paper {
 namespace {
@@ -20,38 +20,16 @@ constexpr double kProbePoints = 100;
 constexpr double kColumnGap = 1.1;  // a key column is this much wider than its widest line
 constexpr int kHeaderFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
-// With a fixed-pitch font and no kerning a line is as wide as its characters added up, so each
-// character is measured once instead of every line being shaped again.
-class LineWidths {
-public:
-  explicit LineWidths(const QFontMetricsF& metrics) : metrics_(metrics) {}
-
-  double Of(std::u16string_view line) {
-    double width = 0;
-    for (const char32_t c : ToQString(line).toUcs4()) {
-      auto known = widths_.constFind(c);
-      if (known == widths_.cend()) {
-        known = widths_.insert(c, metrics_.horizontalAdvance(QString::fromUcs4(&c, 1)));
-      }
-      width += *known;
+// The widest line of `blocks`, in device pixels.
+double Widest(const std::vector<TextBlock>& blocks, SheetLines& lines) {
+  double widest = 1;
+  for (const TextBlock& block : blocks) {
+    for (const std::u16string_view line : block) {
+      widest = std::max(widest, lines.Width(line));
     }
-    return width;
   }
-
-  double Widest(const std::vector<TextBlock>& blocks) {
-    double widest = 1;
-    for (const TextBlock& block : blocks) {
-      for (const std::u16string_view line : block) {
-        widest = std::max(widest, Of(line));
-      }
-    }
-    return widest;
-  }
-
-private:
-  const QFontMetricsF& metrics_;
-  QHash<char32_t, double> widths_;
-};
+  return widest;
+}
 
 // One part of a set (problems or key) as planned for the page.
 struct Part {
@@ -64,8 +42,8 @@ struct Part {
 // The worksheet pages of `range`, when `blocks` holds a whole set's.
 void KeepSheets(std::vector<TextBlock>& blocks, SheetRange range) {
   if (blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)) {
-    blocks = std::vector<TextBlock>(blocks.begin() + (range.first - 1),
-                                    blocks.begin() + range.last);
+    blocks =
+        std::vector<TextBlock>(blocks.begin() + (range.first - 1), blocks.begin() + range.last);
   }
 }
 
@@ -110,16 +88,16 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, const PaperLayout
   // widest line fills the width, or a key column its share of it.
   QFont font = SheetFont(kProbePoints);
   {
-    const QFontMetricsF probe(font, &device_);
-    LineWidths widths(probe);
-    double widest = widths.Widest(problems.blocks);
-    const double keyWidest = widths.Widest(answers.blocks);
-    widest = std::max(widest, answers.shape.columns > 1
-                                  ? keyWidest * kColumnGap * answers.shape.columns
-                                  : keyWidest);
+    SheetLines probe(QFont(font, &device_));
+    double widest = Widest(problems.blocks, probe);
+    const double keyWidest = Widest(answers.blocks, probe);
+    widest =
+        std::max(widest, answers.shape.columns > 1 ? keyWidest * kColumnGap * answers.shape.columns
+                                                   : keyWidest);
     font.setPointSizeF(kProbePoints * area.width() / widest * 0.999);  // rounding must not spill
   }
   const QFontMetricsF metrics(font, &device_);
+  SheetLines sheetLines(QFont(font, &device_));
   const int offset = problems.blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)
                          ? layout.sheets.first - 1
                          : 0;  // the first printed block's worksheet page, less one
@@ -169,16 +147,15 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, const PaperLayout
       if (!NewPage()) {
         continue;
       }
-      const QString header = ToQString(
-          RunningHeader(facts, part->answers,
-                        {static_cast<int>(placed.front().block) + offset + 1,
-                         static_cast<int>(placed.back().block) + offset + 1},
-                        page, total));
+      const QString header =
+          ToQString(RunningHeader(facts, part->answers,
+                                  {static_cast<int>(placed.front().block) + offset + 1,
+                                   static_cast<int>(placed.back().block) + offset + 1},
+                                  page, total));
       painter_.setFont(headerFont);
       painter_.drawText(area, kHeaderFlags, header);
       painter_.drawLine(QPointF(0, ruleY), QPointF(area.width(), ruleY));
       painted.drawn.Add(header);
-      painter_.setFont(font);
       for (const PlacedBlock& at : placed) {
         const double top = sheetTop + at.row * pitch;
         const double left = at.column * columnWidth;
@@ -187,10 +164,9 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, const PaperLayout
               {part->answers, static_cast<int>(at.block) + offset + 1, printed_ - 1, top});
         }
         for (std::size_t i = 0; i < at.lineCount; ++i) {
-          const QString text = ToQString(part->blocks[at.block][at.firstLine + i]);
-          painter_.drawText(QPointF(left, top + static_cast<double>(i) * pitch + metrics.ascent()),
-                            text);
-          painted.drawn.Add(text);
+          sheetLines.Draw(painter_,
+                          QPointF(left, top + static_cast<double>(i) * pitch + metrics.ascent()),
+                          part->blocks[at.block][at.firstLine + i], painted.drawn);
         }
       }
     }

@@ -1,8 +1,5 @@
 #include "print_window.h"
 
-#include "paper/entry_limit.h"
-#include "qt_text/qt_text.h"
-
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,10 +22,14 @@
 #include <limits>
 
 #include "paper/a4_page.h"
+#include "paper/entry_limit.h"
 #include "paper/parallel_pdfs.h"
 #include "paper/pdf_target.h"
 #include "paper/print_sets.h"
+#include "paper/set_pdf.h"
 #include "paper/sheet_font.h"
+#include "paper_choices.h"
+#include "qt_text/qt_text.h"
 #include "roster/pupil_file_name.h"
 #include "roster/roster.h"
 #include "worksheet/random_draws.h"
@@ -54,6 +55,23 @@ QString DefaultFolder(const QString& classText) {
 
 QString NewSeed() { return QString::number(tessorin::ClockSeed()); }
 
+// The class files a run of PDFs writes beside the pupils' own.
+const QString kClassProblemsFile = QStringLiteral("全班题目.pdf");
+const QString kClassAnswersFile = QStringLiteral("全班答案.pdf");
+
+// What a run put on paper, for the status line.
+QString PartsWords(const tessorin::paper::PaperChoice& choice) {
+  switch (choice.parts) {
+    case tessorin::paper::Parts::Problems:
+      return QStringLiteral("题目");
+    case tessorin::paper::Parts::Answers:
+      return QStringLiteral("答案");
+    case tessorin::paper::Parts::Both:
+      break;
+  }
+  return choice.keysAtEnd ? QStringLiteral("题目（答案集中在后）") : QStringLiteral("题目和答案");
+}
+
 }  // namespace
 
 PrintWindow::PrintWindow(QWidget* parent)
@@ -62,6 +80,8 @@ PrintWindow::PrintWindow(QWidget* parent)
       pupilsBox_(Make<QPlainTextEdit>(this, "pupilsBox")),
       openRosterButton_(Make<QPushButton>(this, "openRosterButton", QStringLiteral("打开名单…"))),
       seedBox_(Make<QLineEdit>(this, "seedBox", NewSeed())),
+      newSeedButton_(Make<QPushButton>(this, "newSeedButton", QStringLiteral("换一批题目(&N)"))),
+      choices_(Make<PaperChoices>(this, "paperChoices")),
       folderBox_(Make<QLineEdit>(this, "folderBox")),
       chooseFolderButton_(Make<QPushButton>(this, "chooseFolderButton", QStringLiteral("选择…"))),
       pdfButton_(Make<QPushButton>(this, "pdfButton", QStringLiteral("生成 PDF"))),
@@ -80,7 +100,8 @@ PrintWindow::PrintWindow(QWidget* parent)
   pupilsBox_->setTabChangesFocus(true);
   seedBox_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), seedBox_));
-  seedBox_->setToolTip(QStringLiteral("同一个种子得出同样的题目：记下它，丢了的答案可以重新生成"));
+  seedBox_->setToolTip(QStringLiteral(
+      "同一个题目编号得出同样的题目：PDF 和打印出来的一样；记下它，丢了的卷子可以重新生成"));
   // Their texts carry names and cells from class lists: shown as written, never as markup.
   errorLabel_->setTextFormat(Qt::PlainText);
   statusLabel_->setTextFormat(Qt::PlainText);
@@ -102,35 +123,39 @@ PrintWindow::PrintWindow(QWidget* parent)
   grid->addWidget(label(QStringLiteral("学生(&S)"), pupilsBox_), 1, 0, Qt::AlignTop);
   grid->addWidget(pupilsBox_, 1, 1);
   grid->addWidget(openRosterButton_, 1, 2, Qt::AlignTop);
-  grid->addWidget(label(QStringLiteral("种子(&E)"), seedBox_), 2, 0);
-  grid->addWidget(seedBox_, 2, 1, 1, 2);
-  grid->addWidget(label(QStringLiteral("保存到(&F)"), folderBox_), 3, 0);
-  grid->addWidget(folderBox_, 3, 1);
-  grid->addWidget(chooseFolderButton_, 3, 2);
+  grid->addWidget(label(QStringLiteral("题目编号(&E)"), seedBox_), 2, 0);
+  grid->addWidget(seedBox_, 2, 1);
+  grid->addWidget(newSeedButton_, 2, 2);
+  grid->addWidget(label(QStringLiteral("打印内容(&P)"), choices_->Controls().front()), 3, 0);
+  grid->addWidget(choices_, 3, 1, 1, 2);
+  grid->addWidget(label(QStringLiteral("保存到(&F)"), folderBox_), 4, 0);
+  grid->addWidget(folderBox_, 4, 1);
+  grid->addWidget(chooseFolderButton_, 4, 2);
   auto* actions = new QHBoxLayout;
   actions->addWidget(pdfButton_);
   actions->addWidget(printButton_);
   actions->addWidget(progressBar_, 1);
   actions->addWidget(cancelButton_);
   actions->addStretch();
-  grid->addLayout(actions, 4, 0, 1, 3);
+  grid->addLayout(actions, 5, 0, 1, 3);
   auto* results = new QHBoxLayout;
   results->addWidget(statusLabel_, 1);
   results->addWidget(openFolderButton_);
-  grid->addLayout(results, 5, 0, 1, 3);
-  grid->addWidget(errorLabel_, 6, 0, 1, 3);
+  grid->addLayout(results, 6, 0, 1, 3);
+  grid->addWidget(errorLabel_, 7, 0, 1, 3);
   grid->setRowStretch(1, 1);
   resize(640, 520);
 
-  QWidget* order[] = {classBox_,     pupilsBox_,          openRosterButton_, seedBox_,
-                      folderBox_,    chooseFolderButton_, pdfButton_,        printButton_,
-                      cancelButton_, openFolderButton_};
-  for (std::size_t i = 1; i < std::size(order); ++i) {
+  QList<QWidget*> order{classBox_, pupilsBox_, openRosterButton_, seedBox_, newSeedButton_};
+  order << choices_->Controls();
+  order << QList<QWidget*>{folderBox_,   chooseFolderButton_, pdfButton_,
+                           printButton_, cancelButton_,       openFolderButton_};
+  for (qsizetype i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
 
   connect(classBox_, &QLineEdit::textChanged, this, &PrintWindow::UpdateDefaultFolder);
-  connect(seedBox_, &QLineEdit::textEdited, this, [this] { seedTyped_ = true; });
+  connect(newSeedButton_, &QPushButton::clicked, this, [this] { seedBox_->setText(NewSeed()); });
   connect(folderBox_, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
   connect(openRosterButton_, &QPushButton::clicked, this, &PrintWindow::ChooseRoster);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &PrintWindow::ChooseFolder);
@@ -180,6 +205,7 @@ void PrintWindow::OpenRoster(const QString& path) {
     lines << (oneClass ? pupil.nameText : pupil.classText + u'\t' + pupil.nameText);
   }
   pupilsBox_->setPlainText(lines.join(u'\n'));
+  seedBox_->setText(NewSeed());  // another class gets problems of its own
   errorLabel_->clear();
   QStringList notes;
   if (!roster.sheetName.isEmpty()) {
@@ -241,7 +267,7 @@ bool PrintWindow::PrepareSets() {
   bool ok = false;
   const qulonglong seed = seedBox_->text().toULongLong(&ok);
   if (!ok || seed > std::numeric_limits<std::uint32_t>::max()) {
-    ShowError(QStringLiteral("种子应是 0 到 4294967295 之间的整数"));
+    ShowError(QStringLiteral("题目编号应是 0 到 4294967295 之间的整数"));
     return false;
   }
   sets_ = tessorin::paper::BuildPaperSets(static_cast<std::uint32_t>(seed), 1, pupils);
@@ -267,7 +293,11 @@ void PrintWindow::WritePdfs() {
     return;
   }
   const QString staging = staging_->path();
-  StartRun(Run::Pdfs, [this, staging] {
+  const tessorin::paper::PaperChoice choice = choices_->Choice();
+  // Each pupil's own file holds the problems when the keys are gathered in the class file.
+  const tessorin::paper::Parts ownParts =
+      choice.keysAtEnd ? tessorin::paper::Parts::Problems : choice.parts;
+  StartRun(Run::Pdfs, static_cast<int>(sets_.size()) + 2, [this, staging, choice, ownParts] {
     std::atomic<std::size_t> done{0};
     const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
       if (!tessorin::paper::WriteToTarget(QDir(staging).filePath(fileNames_[index]), pdf, why)) {
@@ -279,7 +309,24 @@ void PrintWindow::WritePdfs() {
       return true;
     };
     Outcome outcome;
-    outcome.done = tessorin::paper::RenderPdfs(sets_, save, outcome.error, &cancel_);
+    outcome.done = tessorin::paper::RenderPdfs(sets_, save, outcome.error, &cancel_, 0, ownParts,
+                                               choice.layout);
+    // Then the whole class in two files for the print room, each pupil from an odd page.
+    for (const auto& [file, parts] :
+         {std::pair{kClassProblemsFile, tessorin::paper::Parts::Problems},
+          std::pair{kClassAnswersFile, tessorin::paper::Parts::Answers}}) {
+      if (!outcome.done || cancel_) {
+        break;
+      }
+      const QByteArray pdf = tessorin::paper::RenderClassPdf(
+          sets_, parts, QFileInfo(file).completeBaseName(), choice.layout);
+      outcome.done =
+          tessorin::paper::WriteToTarget(QDir(staging).filePath(file), pdf, outcome.error);
+      const std::size_t count = ++done;
+      QMetaObject::invokeMethod(
+          this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+    }
+    outcome.done = outcome.done && !cancel_;
     return outcome;
   });
 }
@@ -301,33 +348,37 @@ void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
     return;
   }
   printer_ = std::move(printer);
-  StartRun(Run::Printing, [this, twoSided] {
-    const auto printed = [this](std::size_t count) {
-      QMetaObject::invokeMethod(
-          this, [this, count] { Progress(count); }, Qt::QueuedConnection);
-    };
-    Outcome outcome;
-    outcome.done = tessorin::paper::PrintSets(*printer_, sets_, twoSided, &cancel_, printed);
-    if (!outcome.done && !cancel_) {
-      outcome.error = QStringLiteral("打印机无法打印");
-    }
-    return outcome;
-  });
+  const tessorin::paper::PaperChoice choice = choices_->Choice();
+  ran_ = choice;
+  StartRun(Run::Printing, static_cast<int>(sets_.size()) * tessorin::paper::PassesOf(choice),
+           [this, twoSided, choice] {
+             const auto printed = [this](std::size_t count) {
+               QMetaObject::invokeMethod(
+                   this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+             };
+             Outcome outcome;
+             outcome.done =
+                 tessorin::paper::PrintSets(*printer_, sets_, twoSided, choice, &cancel_, printed);
+             if (!outcome.done && !cancel_) {
+               outcome.error = QStringLiteral("打印机无法打印");
+             }
+             return outcome;
+           });
 }
 
-std::array<QWidget*, 8> PrintWindow::Inputs() const {
-  return {classBox_,  pupilsBox_,          openRosterButton_, seedBox_,
+QList<QWidget*> PrintWindow::Inputs() const {
+  return {classBox_,  pupilsBox_,          openRosterButton_, seedBox_,    choices_,
           folderBox_, chooseFolderButton_, pdfButton_,        printButton_};
 }
 
 // Everything that could change the run waits while it goes on; only Cancel stays.
-void PrintWindow::StartRun(Run run, const std::function<Outcome()>& work) {
+void PrintWindow::StartRun(Run run, int steps, const std::function<Outcome()>& work) {
   cancel_ = false;
   running_ = run;
   for (QWidget* input : Inputs()) {
     input->setEnabled(false);
   }
-  progressBar_->setRange(0, static_cast<int>(sets_.size()));
+  progressBar_->setRange(0, steps);
   progressBar_->setValue(0);
   progressBar_->setVisible(true);
   cancelButton_->setVisible(true);
@@ -353,7 +404,9 @@ void PrintWindow::FinishRun() {
   Outcome outcome = run_.result();
   if (staging_ != nullptr && outcome.done) {
     const QDir folder(QFileInfo(staging_->path()).path());
-    for (const QString& name : fileNames_) {
+    std::vector<QString> names = fileNames_;
+    names.insert(names.end(), {kClassProblemsFile, kClassAnswersFile});
+    for (const QString& name : names) {
       QFile::remove(folder.filePath(name));
       if (!QFile::rename(QDir(staging_->path()).filePath(name), folder.filePath(name))) {
         outcome = {false, QStringLiteral("无法把 %1 放进 %2").arg(name, folder.path())};
@@ -371,14 +424,16 @@ void PrintWindow::FinishRun() {
   const bool pdfs = running_ == Run::Pdfs;
   if (outcome.done) {
     statusLabel_->setText(
-        pdfs ? QStringLiteral("已生成 %1 份 PDF，保存在 %2")
-                   .arg(sets_.size())
-                   .arg(folderBox_->text())
-             : QStringLiteral("已把 %1 名学生的题目和答案送去打印").arg(sets_.size()));
+        pdfs
+            ? QStringLiteral("已生成 %1 份 PDF（另有%2和%3），保存在 %4")
+                  .arg(sets_.size())
+                  .arg(QFileInfo(kClassProblemsFile).completeBaseName(),
+                       QFileInfo(kClassAnswersFile).completeBaseName(), folderBox_->text())
+            : QStringLiteral("已把 %1 名学生的%2送去打印").arg(sets_.size()).arg(PartsWords(ran_)));
     openFolderButton_->setVisible(pdfs);
-    if (!seedTyped_) {
-      seedBox_->setText(NewSeed());  // the next run gets new problems; this seed is on the pages
-    }
+    // The seed stays for the next run, so PDFs and a printout made one after the other match.
+    statusLabel_->setText(statusLabel_->text() +
+                          QStringLiteral("；题目编号 %1").arg(seedBox_->text()));
   } else if (cancel_) {
     statusLabel_->setText(pdfs ? QStringLiteral("已取消，没有留下任何文件")
                                : QStringLiteral("已取消打印"));

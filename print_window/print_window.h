@@ -2,13 +2,14 @@
 
 #include <QFutureWatcher>
 #include <QWidget>
-#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
 
 #include "paper/paper_set.h"
+#include "paper/plan/paper_parts.h"
 
+class PaperChoices;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,11 +31,12 @@ public:
   /// Puts the pupils of a class list in the pupils box; a list that cannot be read is reported.
   void OpenRoster(const QString& path);
 
-  /// Writes one PDF per pupil into the output folder: all of them, or, cancelled or failed, none.
+  /// Writes one PDF per pupil into the output folder, and the whole class's problems and keys in
+  /// one file each: all of them, or, cancelled or failed, none.
   void WritePdfs();
 
-  /// Prints all pupils as one job on a printer already set up, each starting on a new sheet of
-  /// paper when `twoSided`.
+  /// Prints all pupils as one job on a printer already set up, as the paper choices say, each
+  /// starting on a new sheet of paper when `twoSided`.
   void Print(std::unique_ptr<QPrinter> printer, bool twoSided);
 
   /// Whether a run is under way.
@@ -60,8 +62,8 @@ private:
   enum class Run { Pdfs, Printing };
 
   [[nodiscard]] bool PrepareSets();
-  [[nodiscard]] std::array<QWidget*, 8> Inputs() const;
-  void StartRun(Run run, const std::function<Outcome()>& work);
+  [[nodiscard]] QList<QWidget*> Inputs() const;
+  void StartRun(Run run, int steps, const std::function<Outcome()>& work);
   void Progress(std::size_t done);
   void ShowError(const QString& text);
   void UpdateDefaultFolder();
@@ -70,6 +72,8 @@ private:
   QPlainTextEdit* pupilsBox_;
   QPushButton* openRosterButton_;
   QLineEdit* seedBox_;
+  QPushButton* newSeedButton_;
+  PaperChoices* choices_;
   QLineEdit* folderBox_;
   QPushButton* chooseFolderButton_;
   QPushButton* pdfButton_;
@@ -80,7 +84,6 @@ private:
   QPushButton* openFolderButton_;
   QLabel* errorLabel_;
 
-  bool seedTyped_ = false;
   bool folderTyped_ = false;
   std::vector<tessorin::paper::PaperSet> sets_;
   std::vector<QString> fileNames_;
@@ -89,4 +92,5 @@ private:
   std::atomic<bool> cancel_{false};
   QFutureWatcher<Outcome> run_;
   Run running_ = Run::Pdfs;
+  tessorin::paper::PaperChoice ran_;  // what the last print run put on paper
 };

@@ -34,4 +34,13 @@ struct PaperLayout {
   bool roomy = false;
 };
 
+/// What a print job, or a run of PDFs, puts on paper for each pupil.
+struct PaperChoice {
+  Parts parts = Parts::Both;
+  /// With both parts in one job: every pupil's problems first, then every key in the same order,
+  /// so the keys come off the printer together for the teacher.
+  bool keysAtEnd = false;
+  PaperLayout layout;
+};
+
 }  // namespace tessorin::paper

@@ -12,7 +12,7 @@ std::u16string RunningHeader(const SetFacts& set, bool answers, SheetRange onPag
     sheets += u"–" + U16Decimal(static_cast<std::uint64_t>(onPage.last));
   }
   return CleanEntry(set.classText) + u' ' + CleanEntry(set.nameText) + u" · " +
-         (answers ? u"答案" : u"题目") + u' ' + sheets + u" · 种子 " + U16Decimal(set.seed) +
+         (answers ? u"答案" : u"题目") + u' ' + sheets + u" · 题目编号 " + U16Decimal(set.seed) +
          u" 第 " + U16Decimal(set.setNumber) + u" 套 · 第 " +
          U16Decimal(static_cast<std::uint64_t>(page)) + u" 页 / 共 " +
          U16Decimal(static_cast<std::uint64_t>(pages)) + u" 页";

@@ -17,8 +17,9 @@ struct SetFacts {
 };
 
 /// The running header of one printed page: the full class and name, which part it belongs to
-/// and the worksheet pages it holds (in the sheets' own numbers: Page3–4), the seed with the
-/// set's place in that seed's sequence, and the printed page among the set's.
+/// and the worksheet pages it holds (in the sheets' own numbers: Page3–4), the seed (题目编号, the
+/// teacher's word for it) with the set's place in that seed's sequence, and the printed page
+/// among the set's.
 [[nodiscard]] std::u16string RunningHeader(const SetFacts& set, bool answers, SheetRange onPage,
                                            int page, int pages);
 

@@ -92,7 +92,7 @@ TEST_F(SetPdf, GivesBackEveryCharacterDrawnUnderAHeaderOnEveryPage) {
   ASSERT_EQ(pages.size(), 34U);
   EXPECT_EQ(SheetLinesUnderHeaders(pages, set_, 20), BuiltLines(set_.sheets));
   EXPECT_TRUE(pages.front().front().startsWith(
-      QStringLiteral("四(2)班一小生月日黄马高金玉龙长青·题目Page1–2·种子42第3套")))
+      QStringLiteral("四(2)班一小生月日黄马高金玉龙长青·题目Page1–2·题目编号42第3套")))
       << pages.front().front().toStdString();
 
   // Without -layout pdftotext reads in its own order; each page still gives every character.
@@ -236,7 +236,7 @@ TEST_F(SetPdf, PrintsThroughTheSameLayoutEachSetOnANewSheetWhenTwoSided) {
     int problemPages = 0;
     while (
         problemPages < static_cast<int>(onPaper.size()) &&
-        onPaper[static_cast<std::size_t>(problemPages)].value(0).contains(QStringLiteral("题目"))) {
+        onPaper[static_cast<std::size_t>(problemPages)].value(0).contains(QStringLiteral("·题目Page"))) {
       ++problemPages;
     }
     EXPECT_EQ(SheetLinesUnderHeaders(onPaper, sets[s], problemPages), BuiltLines(sets[s].sheets));

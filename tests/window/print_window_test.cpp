@@ -1,7 +1,9 @@
 // Drives the real print window headless: names pasted, PDFs written and read back, a class list
 // opened, a run cancelled, a class printed to a printer that writes PDF, and its errors.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,9 +11,10 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +52,7 @@ class PrintWindowTest : public QObject {
 private slots:
   void init();
   void cleanup();
-  void pastedNamesBecomeOnePdfEachAndANewSeed();
+  void pastedNamesBecomeOnePdfEachAndKeepTheirSeed();
   void anOpenedClassListFillsTheBoxes();
   void aBadClassListIsExplainedInChinese();
   void theClassListOnTheCommandLineIsTheFirstArgument_data();
@@ -58,6 +61,7 @@ private slots:
   void errorsAreShownAndNothingIsWritten();
   void aCancelledRunLeavesNoFiles();
   void printsTheClassAsOneJob();
+  void printsWhatThePaperChoicesSay();
   void everythingIsReachableByKeyboard();
 
 private:
@@ -83,6 +87,16 @@ private:
     Control<QLineEdit>("folderBox")->setText(out_->filePath(QStringLiteral("四(2)班")));
   }
 
+  // The text of a PDF as pdftotext reads it, pages ended by form feeds.
+  static QString PdfText(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000)) {
+      return {};
+    }
+    return QString::fromUtf8(text.readAllStandardOutput());
+  }
+
   std::unique_ptr<PrintWindow> window_;
   std::unique_ptr<QTemporaryDir> out_;
 };
@@ -99,26 +113,33 @@ void PrintWindowTest::cleanup() {
   out_.reset();
 }
 
-void PrintWindowTest::pastedNamesBecomeOnePdfEachAndANewSeed() {
+void PrintWindowTest::pastedNamesBecomeOnePdfEachAndKeepTheirSeed() {
   QCOMPARE(window_->windowTitle(), QStringLiteral("Tessorin 打印"));
   SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\r\n李四\r\n张三\r\n"),
         QStringLiteral("42"));
   RunWith("pdfButton");
 
   const QString folder = out_->filePath(QStringLiteral("四(2)班"));
-  QCOMPARE(Entries(folder), QStringList({"01-张三.pdf", "02-李四.pdf", "03-张三.pdf"}));
+  QCOMPARE(Entries(folder), QStringList({"01-张三.pdf", "02-李四.pdf", "03-张三.pdf",
+                                         "全班答案.pdf", "全班题目.pdf"}));
   const QString classText = QStringLiteral("四(2)班");
   const auto sets = tessorin::paper::BuildPaperSets(
       42, 1, {{classText, "张三"}, {classText, "李四"}, {classText, "张三"}});
   for (std::size_t i = 0; i < sets.size(); ++i) {
     QCOMPARE(ReadFile(QDir(folder).filePath(Entries(folder)[static_cast<qsizetype>(i)])),
-             tessorin::paper::RenderSetPdf(sets[i]));
+             tessorin::paper::RenderSetPdf(sets[i], tessorin::paper::Parts::Problems));
   }
+  QCOMPARE(ReadFile(QDir(folder).filePath(QStringLiteral("全班答案.pdf"))),
+           tessorin::paper::RenderClassPdf(sets, tessorin::paper::Parts::Answers,
+                                           QStringLiteral("全班答案")));
   QVERIFY(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已生成 3 份 PDF")));
   QVERIFY(Control<QPushButton>("openFolderButton")->isVisible());
   QVERIFY(Control<QLabel>("errorLabel")->text().isEmpty());
-  QVERIFY(Control<QLineEdit>("seedBox")->text() != QStringLiteral("42"));  // typed by the test,
-                                                                           // not by a user
+  QVERIFY(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("题目编号 42")));
+  // The same problems until the teacher asks for new ones.
+  QCOMPARE(Control<QLineEdit>("seedBox")->text(), QStringLiteral("42"));
+  QTest::mouseClick(Control<QPushButton>("newSeedButton"), Qt::LeftButton);
+  QVERIFY(Control<QLineEdit>("seedBox")->text() != QStringLiteral("42"));
 }
 
 void PrintWindowTest::anOpenedClassListFillsTheBoxes() {
@@ -228,23 +249,55 @@ void PrintWindowTest::printsTheClassAsOneJob() {
   QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("送去打印")),
            qPrintable(Control<QLabel>("errorLabel")->text()));
 
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  QVERIFY(text.waitForFinished(60000));
-  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  const QString printed = PdfText(pdf);
   QCOMPARE(printed.count(QChar(u'\f')), 2 * 34);
   QCOMPARE(printed.count(QRegularExpression(
-               QStringLiteral("四\\(2\\)班 张三 · 题目 Page\\d+(–\\d+)? · 种子 5 第 1 套"))),
+               QStringLiteral("四\\(2\\)班 张三 · 题目 Page\\d+(–\\d+)? · 题目编号 5 第 1 套"))),
            20);
   QCOMPARE(printed.count(QRegularExpression(
-               QStringLiteral("四\\(2\\)班 李四 · 答案 Page\\d+(–\\d+)? · 种子 5 第 2 套"))),
+               QStringLiteral("四\\(2\\)班 李四 · 答案 Page\\d+(–\\d+)? · 题目编号 5 第 2 套"))),
            14);
+}
+
+// Only the keys, of worksheet pages 3 and 4, in the roomy layout: one key page a pupil, and the
+// PDFs of the same choice hold the same.
+void PrintWindowTest::printsWhatThePaperChoicesSay() {
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
+  Control<QComboBox>("partsBox")->setCurrentText(QStringLiteral("只要答案"));
+  Control<QSpinBox>("lastSheetBox")->setValue(4);
+  Control<QSpinBox>("firstSheetBox")->setValue(3);
+  Control<QCheckBox>("roomyBox")->setChecked(true);
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = out_->filePath(QStringLiteral("printed.pdf"));
+  printer->setOutputFileName(pdf);
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  window_->Print(std::move(printer), false);
+  QVERIFY(ended.wait(120000));
+  QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("2 名学生的答案")),
+           qPrintable(Control<QLabel>("statusLabel")->text()));
+  const QString printed = PdfText(pdf);
+  QCOMPARE(printed.count(QChar(u'\f')), 2);
+  QVERIFY2(printed.contains(QStringLiteral(
+               "四(2)班 张三 · 答案 Page3–4 · 题目编号 5 第 1 套 · 第 1 页 / 共 1 页")),
+           qPrintable(printed));
+  QVERIFY(printed.contains(QStringLiteral("四(2)班 李四 · 答案 Page3–4 · 题目编号 5 第 2 套")));
+  QVERIFY(!printed.contains(QStringLiteral("· 题目 Page")));
+
+  RunWith("pdfButton");
+  const QString folder = out_->filePath(QStringLiteral("四(2)班"));
+  const auto sets = tessorin::paper::BuildPaperSets(
+      5, 1, {{QStringLiteral("四(2)班"), "张三"}, {QStringLiteral("四(2)班"), "李四"}});
+  QCOMPARE(ReadFile(QDir(folder).filePath(QStringLiteral("02-李四.pdf"))),
+           tessorin::paper::RenderSetPdf(sets[1], tessorin::paper::Parts::Answers,
+                                         tessorin::paper::PaperLayout{{3, 4}, true}));
 }
 
 void PrintWindowTest::everythingIsReachableByKeyboard() {
   Control<QLineEdit>("classBox")->setFocus();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-  for (const char* next : {"pupilsBox", "openRosterButton", "seedBox", "folderBox",
+  for (const char* next : {"pupilsBox", "openRosterButton", "seedBox", "newSeedButton", "partsBox",
+                           "firstSheetBox", "lastSheetBox", "roomyBox", "folderBox",
                            "chooseFolderButton", "pdfButton", "printButton"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));

@@ -1,0 +1,79 @@
+#include "paper_choices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+namespace {
+
+using tessorin::paper::PaperChoice;
+using tessorin::paper::Parts;
+using tessorin::paper::SheetRange;
+
+// The choices in the order the list shows them; the teacher's usual one first.
+struct PartsItem {
+  const char16_t* text;
+  Parts parts;
+  bool keysAtEnd;
+};
+constexpr PartsItem kPartsItems[] = {
+    {u"题目在前、答案集中在后", Parts::Both, true},
+    {u"题目和答案（每个学生的答案紧跟在题目后）", Parts::Both, false},
+    {u"只要题目", Parts::Problems, false},
+    {u"只要答案", Parts::Answers, false},
+};
+
+QSpinBox* SheetBox(QWidget* parent, const char* name, int value) {
+  auto* box = new QSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(1, SheetRange::kSheets);
+  box->setValue(value);
+  return box;
+}
+
+}  // namespace
+
+PaperChoices::PaperChoices(QWidget* parent)
+    : QWidget(parent),
+      partsBox_(new QComboBox(this)),
+      firstSheetBox_(SheetBox(this, "firstSheetBox", 1)),
+      lastSheetBox_(SheetBox(this, "lastSheetBox", SheetRange::kSheets)),
+      roomyBox_(new QCheckBox(QStringLiteral("每页一张练习，留出竖式空间(&W)"), this)) {
+  partsBox_->setObjectName(QStringLiteral("partsBox"));
+  roomyBox_->setObjectName(QStringLiteral("roomyBox"));
+  for (const PartsItem& item : kPartsItems) {
+    partsBox_->addItem(QString::fromUtf16(item.text));
+  }
+  partsBox_->setToolTip(QStringLiteral("生成 PDF 时另外总是写出全班题目.pdf 和全班答案.pdf"));
+  // The range never runs backwards: moving one end past the other takes the other along.
+  connect(firstSheetBox_, &QSpinBox::valueChanged, this,
+          [this](int first) { lastSheetBox_->setValue(std::max(first, lastSheetBox_->value())); });
+  connect(lastSheetBox_, &QSpinBox::valueChanged, this,
+          [this](int last) { firstSheetBox_->setValue(std::min(last, firstSheetBox_->value())); });
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(partsBox_);
+  auto* from = new QLabel(QStringLiteral("练习第(&G)"), this);
+  from->setBuddy(firstSheetBox_);
+  row->addWidget(from);
+  row->addWidget(firstSheetBox_);
+  row->addWidget(new QLabel(QStringLiteral("页到第"), this));
+  row->addWidget(lastSheetBox_);
+  row->addWidget(new QLabel(QStringLiteral("页"), this));
+  row->addWidget(roomyBox_);
+  row->addStretch();
+}
+
+PaperChoice PaperChoices::Choice() const {
+  const PartsItem& item = kPartsItems[std::max(partsBox_->currentIndex(), 0)];
+  return {item.parts,
+          item.keysAtEnd,
+          {{firstSheetBox_->value(), lastSheetBox_->value()}, roomyBox_->isChecked()}};
+}
+
+QList<QWidget*> PaperChoices::Controls() const {
+  return {partsBox_, firstSheetBox_, lastSheetBox_, roomyBox_};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+#include "paper/plan/paper_parts.h"
+
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+
+/// What goes on paper for each pupil: the problems, the keys, both per pupil or the keys
+/// gathered at the end; which worksheet pages; and whether each page of problems gets a printed
+/// page of its own, with room for the written working.
+class PaperChoices : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit PaperChoices(QWidget* parent = nullptr);
+
+  [[nodiscard]] tessorin::paper::PaperChoice Choice() const;
+
+  /// The controls in the order the keyboard reaches them.
+  [[nodiscard]] QList<QWidget*> Controls() const;
+
+private:
+  QComboBox* partsBox_;
+  QSpinBox* firstSheetBox_;
+  QSpinBox* lastSheetBox_;
+  QCheckBox* roomyBox_;
+};
