@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "folder_lock.h"
+#include "paper/class_files.h"
 #include "paper/entry_limit.h"
 #include "paper/paper_set.h"
 #include "paper/parallel_pdfs.h"
@@ -125,8 +126,9 @@ int WriteRosterSheets(const SheetsOptions& options) {
     requests.push_back({pupil.classText, pupil.nameText});
   }
   if (const auto tooLong = paper::TooLongForPaper(requests)) {
-    const QString where =
-        QStringLiteral("%1, line %2").arg(Shown(options.rosterPath)).arg(pupils[tooLong->pupil].line);
+    const QString where = QStringLiteral("%1, line %2")
+                              .arg(Shown(options.rosterPath))
+                              .arg(pupils[tooLong->pupil].line);
     Complain(ToQString(tooLong->English(View(where))));
     return kUsageError;
   }
@@ -165,10 +167,9 @@ int WriteRosterSheets(const SheetsOptions& options) {
       return kUsageError;
     }
   }
-  // Built in roster order, as one press per pupil would; rendering then runs on every core.
-  const std::vector<paper::PaperSet> sets =
-      paper::BuildPaperSets(ChosenSeed(options), options.firstSet, requests);
-
+  // Built in roster order, as one press per pupil would, a window at a time; rendering then
+  // runs on every core.
+  const std::uint32_t seed = ChosenSeed(options);
   const bool showProgress = isatty(STDERR_FILENO) == 1;
   std::mutex progressLock;
   int done = 0;
@@ -191,8 +192,8 @@ int WriteRosterSheets(const SheetsOptions& options) {
     return true;
   };
   const bool written =
-      paper::RenderPdfs(sets, save, error, nullptr, 0,
-                        options.parts.value_or(paper::Parts::Problems), options.layout);
+      paper::RenderPupilPdfs(requests, seed, options.firstSet, save, error, nullptr,
+                             options.parts.value_or(paper::Parts::Problems), options.layout);
   if (showProgress) {
     std::fputs("\n", stderr);
   }
@@ -200,19 +201,12 @@ int WriteRosterSheets(const SheetsOptions& options) {
     Complain(error);
     return kWriteError;
   }
-  // The two class files are drawn side by side: each is one long job for one core.
-  std::future<QByteArray> classKeys = std::async(std::launch::async, [&] {
-    return paper::RenderClassPdf(sets, paper::Parts::Answers, QStringLiteral("全班答案"),
-                                 options.layout);
-  });
-  const QByteArray classProblemsPdf = paper::RenderClassPdf(
-      sets, paper::Parts::Problems, QStringLiteral("全班题目"), options.layout);
-  for (const auto& [path, pdf] :
-       {std::pair{classProblems, classProblemsPdf}, std::pair{classAnswers, classKeys.get()}}) {
-    if (!paper::WriteNewFile(path, pdf, options.force, error)) {
-      Complain(QStringLiteral("cannot write %1: %2").arg(Shown(path), error));
-      return kWriteError;
-    }
+  // The same sets again, drawn into the two class files side by side as they are built.
+  QString failed;
+  if (!paper::WriteClassFiles(requests, seed, options.firstSet, options.layout,
+                              {classProblems, classAnswers}, options.force, failed, error)) {
+    Complain(QStringLiteral("cannot write %1: %2").arg(Shown(failed), error));
+    return kWriteError;
   }
   return 0;
 }

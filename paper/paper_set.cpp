@@ -5,16 +5,24 @@
 
 namespace tessorin::paper {
 
-std::vector<PaperSet> BuildPaperSets(std::uint32_t seed, std::uint64_t firstSet,
-                                     const std::vector<Pupil>& pupils) {
+SetSequence::SetSequence(std::uint32_t seed, std::uint64_t firstSet)
+    : seed_(seed), number_(firstSet) {
   SeedRandom(seed);
   SkipWorksheets(firstSet - 1);
+}
+
+PaperSet SetSequence::Next(const Pupil& pupil) {
+  return {pupil.classText, pupil.nameText, seed_, number_++,
+          BuildWorksheets(View(pupil.classText), View(pupil.nameText))};
+}
+
+std::vector<PaperSet> BuildPaperSets(std::uint32_t seed, std::uint64_t firstSet,
+                                     const std::vector<Pupil>& pupils) {
+  SetSequence sequence(seed, firstSet);
   std::vector<PaperSet> sets;
   sets.reserve(pupils.size());
-  std::uint64_t number = firstSet;
   for (const Pupil& pupil : pupils) {
-    sets.push_back({pupil.classText, pupil.nameText, seed, number++,
-                    BuildWorksheets(View(pupil.classText), View(pupil.nameText))});
+    sets.push_back(sequence.Next(pupil));
   }
   return sets;
 }

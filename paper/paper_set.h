@@ -26,8 +26,23 @@ struct Pupil {
 /// A class or name as every page prints it in full: controls made spaces, blanks trimmed.
 [[nodiscard]] QString CleanedEntry(const QString& text);
 
-/// Seeds the generator with `seed`, passes over the sets before `firstSet`, then builds one
-/// set per pupil in order, as one press per pupil would: the same seed gives the same sets.
+/// Sets built one after another from one seed, as one press per pupil would: the same seed gives
+/// the same sets. The generator is the program's one engine, so only one sequence may be in use
+/// at a time, on one thread.
+class SetSequence {
+public:
+  /// Seeds the generator with `seed` and passes over the sets before `firstSet`.
+  SetSequence(std::uint32_t seed, std::uint64_t firstSet);
+
+  /// The next set, for `pupil`.
+  [[nodiscard]] PaperSet Next(const Pupil& pupil);
+
+private:
+  std::uint32_t seed_;
+  std::uint64_t number_;
+};
+
+/// Every pupil's set of one sequence, in order.
 [[nodiscard]] std::vector<PaperSet> BuildPaperSets(std::uint32_t seed, std::uint64_t firstSet,
                                                    const std::vector<Pupil>& pupils);
 

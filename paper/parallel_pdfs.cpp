@@ -10,7 +10,8 @@
 namespace tessorin::paper {
 
 bool RenderPdfs(const std::vector<PaperSet>& sets, const PdfSink& deliver, QString& error,
-                const std::atomic<bool>* cancel, unsigned threads, Parts parts, const PaperLayout& layout) {
+                const std::atomic<bool>* cancel, unsigned threads, Parts parts,
+                const PaperLayout& layout) {
   if (threads == 0) {
     threads = std::max(1U, std::thread::hardware_concurrency());
   }
@@ -49,6 +50,27 @@ bool RenderPdfs(const std::vector<PaperSet>& sets, const PdfSink& deliver, QStri
     return false;
   }
   return !failed;
+}
+
+bool RenderPupilPdfs(const std::vector<Pupil>& pupils, std::uint32_t seed, std::uint64_t firstSet,
+                     const PdfSink& deliver, QString& error, const std::atomic<bool>* cancel,
+                     Parts parts, const PaperLayout& layout) {
+  constexpr std::size_t kWindow = 64;  // sets held at once: enough to keep every core busy
+  SetSequence sequence(seed, firstSet);
+  std::vector<PaperSet> sets;
+  for (std::size_t start = 0; start < pupils.size(); start += kWindow) {
+    sets.clear();
+    for (std::size_t i = start; i < std::min(pupils.size(), start + kWindow); ++i) {
+      sets.push_back(sequence.Next(pupils[i]));
+    }
+    const auto deliverInClass = [&](std::size_t index, const QByteArray& pdf, QString& why) {
+      return deliver(start + index, pdf, why);
+    };
+    if (!RenderPdfs(sets, deliverInClass, error, cancel, 0, parts, layout)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace tessorin::paper

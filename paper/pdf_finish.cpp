@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QFile>
 #include <QHash>
 #include <QRawFont>
 #include <QTimeZone>
@@ -304,6 +305,15 @@ void AddBookmarks(QPDF& pdf, const std::vector<PdfBookmark>& bookmarks) {
   pdf.getRoot().replaceKey("/PageMode", Handle::newName("/UseOutlines"));
 }
 
+// Adds what the toolkit's PDF lacks to `pdf`, read already, and writes it out as `writer` is set.
+void Finish(QPDF& pdf, const PdfFinish& finish, QPDFWriter& writer) {
+  FixTextMaps(pdf, finish.font, finish.drawn);
+  SetInformation(pdf, finish);
+  AddBookmarks(pdf, finish.bookmarks);
+  writer.setDeterministicID(true);
+  writer.write();
+}
+
 }  // namespace
 
 QByteArray FinishPdf(const QByteArray& input, const PdfFinish& finish) {
@@ -311,16 +321,25 @@ QByteArray FinishPdf(const QByteArray& input, const PdfFinish& finish) {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     pdf.processMemoryFile("sheets.pdf", input.constData(), static_cast<std::size_t>(input.size()));
-    FixTextMaps(pdf, finish.font, finish.drawn);
-    SetInformation(pdf, finish);
-    AddBookmarks(pdf, finish.bookmarks);
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
-    writer.setDeterministicID(true);
-    writer.write();
+    Finish(pdf, finish, writer);
     const std::shared_ptr<Buffer> output = writer.getBufferSharedPointer();
     return {reinterpret_cast<const char*>(output->getBuffer()),
             static_cast<qsizetype>(output->getSize())};
+  } catch (const std::exception& fault) {
+    throw std::runtime_error(std::string("cannot finish the PDF: ") + fault.what());
+  }
+}
+
+void FinishPdfFile(const QString& drawnPath, std::FILE* output, const PdfFinish& finish) {
+  try {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(QFile::encodeName(drawnPath).constData());
+    QPDFWriter writer(pdf);
+    writer.setOutputFile("finished.pdf", output, false);
+    Finish(pdf, finish, writer);
   } catch (const std::exception& fault) {
     throw std::runtime_error(std::string("cannot finish the PDF: ") + fault.what());
   }

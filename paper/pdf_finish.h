@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QSet>
 #include <QString>
+#include <cstdio>
 #include <vector>
 
 namespace tessorin::paper {
@@ -59,6 +60,10 @@ struct PdfFinish {
 /// with title, creator, creation date and bookmarks, and an identifier made from its content:
 /// the same input gives the same bytes. Throws std::runtime_error on a PDF it cannot read.
 [[nodiscard]] QByteArray FinishPdf(const QByteArray& pdf, const PdfFinish& finish);
+
+/// FinishPdf from the file at `drawnPath` to `output`, reading the drawn file as it goes rather
+/// than holding it, for PDFs as long as a whole class. Throws std::runtime_error as FinishPdf.
+void FinishPdfFile(const QString& drawnPath, std::FILE* output, const PdfFinish& finish);
 
 /// SOURCE_DATE_EPOCH when it is set to a whole number of seconds, as reproducible builds
 /// expect; the present moment otherwise.

@@ -12,8 +12,6 @@
 namespace tessorin::paper {
 namespace {
 
-QString SystemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
-
 bool WriteAll(int fd, const QByteArray& bytes, QString& error) {
   qsizetype done = 0;
   while (done < bytes.size()) {
@@ -66,7 +64,14 @@ int OpenBeside(const QString& path, QByteArray& name, QString& error) {
 
 }  // namespace
 
+QString SystemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
 bool WriteNewFile(const QString& path, const QByteArray& bytes, bool replace, QString& error) {
+  return WriteNewFileWith(
+      path, replace, [&bytes](int fd, QString& why) { return WriteAll(fd, bytes, why); }, error);
+}
+
+bool WriteNewFileWith(const QString& path, bool replace, const FileWriter& write, QString& error) {
   QByteArray temporary;
   const int fd = OpenBeside(path, temporary, error);
   if (fd < 0) {
@@ -77,7 +82,7 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes, bool replace, QS
   if (replace && ::stat(target.constData(), &old) == 0) {
     ::fchmod(fd, old.st_mode & 07777);  // a replaced file keeps who may read it
   }
-  bool done = WriteAll(fd, bytes, error);
+  bool done = write(fd, error);
   if (::close(fd) != 0 && done) {
     error = SystemError(errno);
     done = false;

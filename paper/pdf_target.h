@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace tessorin::paper {
 
@@ -18,5 +19,14 @@ namespace tessorin::paper {
 /// it is and the write fails. On failure returns false and says why in `error`.
 [[nodiscard]] bool WriteNewFile(const QString& path, const QByteArray& bytes, bool replace,
                                 QString& error);
+
+/// Writes what `write` puts into the open file descriptor it is given, as WriteNewFile does: for
+/// a file too long to hold in memory first. `write` returns false, with a reason, on failure.
+using FileWriter = std::function<bool(int fd, QString& error)>;
+[[nodiscard]] bool WriteNewFileWith(const QString& path, bool replace, const FileWriter& write,
+                                    QString& error);
+
+/// The text of an errno value, as the system gives it (say, "No space left on device").
+[[nodiscard]] QString SystemError(int number);
 
 }  // namespace tessorin::paper

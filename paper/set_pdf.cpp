@@ -48,28 +48,52 @@ QByteArray RenderSetPdf(const PaperSet& set, Parts parts, const PaperLayout& lay
   return FinishPdf(buffer.data(), finish);
 }
 
+struct ClassPdf::Drawing {
+  explicit Drawing(QIODevice& device) : writer(&device) {}
+  QPdfWriter writer;
+  QPainter painter;
+  std::unique_ptr<SetPainter> onPaper;
+};
+
+ClassPdf::ClassPdf(QIODevice& drawnTo, Parts parts, const QString& title, const PaperLayout& layout)
+    : drawing_(std::make_unique<Drawing>(drawnTo)),
+      parts_(parts),
+      layout_(layout),
+      finish_{title, kCreator, CreationTime(), SheetFont(12), {}, {}} {
+  drawing_->writer.setCreator(kCreator);
+  drawing_->writer.setTitle(title);
+  drawing_->writer.setPageLayout(A4Layout());
+  drawing_->painter.begin(&drawing_->writer);
+  drawing_->onPaper = std::make_unique<SetPainter>(drawing_->writer, drawing_->painter);
+}
+
+ClassPdf::~ClassPdf() = default;
+
+void ClassPdf::Add(const PaperSet& set) {
+  SetPainter& onPaper = *drawing_->onPaper;
+  if (onPaper.Pages() % 2 == 1) {
+    onPaper.BlankPage();  // the back of the last pupil's final sheet stays empty
+  }
+  const PaintedSet painted = onPaper.Paint(set, parts_, layout_);
+  finish_.drawn.Add(painted.drawn);
+  const std::vector<PdfBookmark> marks = BookmarksOf(painted, drawing_->writer, SetTitle(set));
+  finish_.bookmarks.insert(finish_.bookmarks.end(), marks.begin(), marks.end());
+}
+
+PdfFinish ClassPdf::Finish() {
+  drawing_->painter.end();
+  return std::move(finish_);
+}
+
 QByteArray RenderClassPdf(const std::vector<PaperSet>& sets, Parts parts, const QString& title,
                           const PaperLayout& layout) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  PdfFinish finish{title, kCreator, CreationTime(), SheetFont(12), {}, {}};
-  {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(kCreator);
-    writer.setTitle(title);
-    writer.setPageLayout(A4Layout());
-    QPainter painter(&writer);
-    SetPainter onPaper(writer, painter);
-    for (const PaperSet& set : sets) {
-      if (onPaper.Pages() % 2 == 1) {
-        onPaper.BlankPage();  // the back of the last pupil's final sheet stays empty
-      }
-      const PaintedSet painted = onPaper.Paint(set, parts, layout);
-      finish.drawn.Add(painted.drawn);
-      const std::vector<PdfBookmark> marks = BookmarksOf(painted, writer, SetTitle(set));
-      finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
-    }
+  ClassPdf pdf(buffer, parts, title, layout);
+  for (const PaperSet& set : sets) {
+    pdf.Add(set);
   }
+  const PdfFinish finish = pdf.Finish();
   return FinishPdf(buffer.data(), finish);
 }
 

@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "paper_set.h"
 #include "pdf_finish.h"
 #include "set_painter.h"
 
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace tessorin::paper {
@@ -28,6 +30,27 @@ namespace tessorin::paper {
 /// same bytes while SOURCE_DATE_EPOCH is set. Safe to call on several threads at once.
 [[nodiscard]] QByteArray RenderSetPdf(const PaperSet& set, Parts parts = Parts::Both,
                                       const PaperLayout& layout = {});
+
+/// A class's PDF drawn set by set onto a device (a file, so that memory does not grow with the
+/// class), each set starting on an odd page; Finish() then says what FinishPdf must add.
+class ClassPdf {
+public:
+  ClassPdf(QIODevice& drawnTo, Parts parts, const QString& title, const PaperLayout& layout);
+  ~ClassPdf();
+  ClassPdf(const ClassPdf&) = delete;
+  ClassPdf& operator=(const ClassPdf&) = delete;
+
+  void Add(const PaperSet& set);
+  /// Ends the drawing: the title, the characters drawn and the bookmarks under each pupil.
+  [[nodiscard]] PdfFinish Finish();
+
+private:
+  struct Drawing;
+  std::unique_ptr<Drawing> drawing_;
+  Parts parts_;
+  PaperLayout layout_;
+  PdfFinish finish_;
+};
 
 /// A whole class in one PDF, for the print room: every set's `parts` in order, each set starting
 /// on an odd page (a blank page where needed), so two-sided copies never put two pupils on one

@@ -1,0 +1,180 @@
+#include "class_files.h"
+
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "pdf_finish.h"
+#include "pdf_target.h"
+#include "set_pdf.h"
+
+namespace tessorin::paper {
+namespace {
+
+// Sets handed from the one thread that builds them to a thread that draws them; the builder
+// waits while the queue is full, so memory holds a few sets however long the class.
+class SetQueue {
+public:
+  void Push(std::shared_ptr<const PaperSet> set) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return sets_.size() < kCapacity || closed_; });
+    sets_.push_back(std::move(set));
+    changed_.notify_all();
+  }
+  // The next set; null once the queue is closed and empty.
+  std::shared_ptr<const PaperSet> Pop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !sets_.empty() || closed_; });
+    if (sets_.empty()) {
+      return nullptr;
+    }
+    auto set = std::move(sets_.front());
+    sets_.pop_front();
+    changed_.notify_all();
+    return set;
+  }
+  void Close() {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+  }
+
+private:
+  static constexpr std::size_t kCapacity = 8;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::shared_ptr<const PaperSet>> sets_;
+  bool closed_ = false;
+};
+
+// One class file: drawn on its own thread from its queue, then finished into place.
+class ClassFileJob {
+public:
+  ClassFileJob(Parts parts, QString target, const PaperLayout& layout, bool replace)
+      : parts_(parts), target_(std::move(target)), layout_(layout), replace_(replace) {}
+
+  SetQueue& Queue() { return queue_; }
+
+  void Start() {
+    thread_ = std::thread([this] { ok_ = Run(); });
+  }
+  // Ends the job; with `abandon` its file is left unwritten.
+  bool Join(QString& failed, QString& error, bool abandon) {
+    abandon_ = abandon;
+    queue_.Close();
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+    if (!ok_ && !abandon && failed.isEmpty()) {
+      failed = target_;
+      error = error_;
+    }
+    return ok_;
+  }
+
+private:
+  bool Run() {
+    QTemporaryFile drawn(QFileInfo(target_).absolutePath() + QStringLiteral("/.tessorin-XXXXXX"));
+    if (!drawn.open()) {
+      error_ = drawn.errorString();
+      Drain();
+      return false;
+    }
+    try {
+      PdfFinish finish;
+      {
+        ClassPdf pdf(drawn, parts_, QFileInfo(target_).completeBaseName(), layout_);
+        while (const auto set = queue_.Pop()) {
+          pdf.Add(*set);
+        }
+        finish = pdf.Finish();
+      }
+      if (!drawn.flush()) {
+        error_ = drawn.errorString();
+        return false;
+      }
+      const auto finishInto = [&](int fd, QString& why) {
+        std::FILE* out = ::fdopen(::dup(fd), "wb");
+        if (out == nullptr) {
+          why = SystemError(errno);
+          return false;
+        }
+        FinishPdfFile(drawn.fileName(), out, finish);
+        const bool written = std::fflush(out) == 0 && std::ferror(out) == 0;
+        const int writeError = errno;
+        if (std::fclose(out) != 0 || !written) {
+          why = SystemError(written ? errno : writeError);
+          return false;
+        }
+        return true;
+      };
+      if (abandon_) {
+        return false;
+      }
+      QString why;
+      if (!WriteNewFileWith(target_, replace_, finishInto, why)) {
+        error_ = why;
+        return false;
+      }
+      return true;
+    } catch (const std::exception& fault) {
+      error_ = QString::fromUtf8(fault.what());
+      Drain();
+      return false;
+    }
+  }
+
+  // Takes what the builder still sends, so that it never waits on a job that has stopped.
+  void Drain() {
+    while (queue_.Pop()) {
+    }
+  }
+
+  Parts parts_;
+  QString target_;
+  PaperLayout layout_;
+  bool replace_;
+  SetQueue queue_;
+  std::thread thread_;
+  bool ok_ = false;
+  std::atomic<bool> abandon_{false};
+  QString error_;
+};
+
+}  // namespace
+
+bool WriteClassFiles(const std::vector<Pupil>& pupils, std::uint32_t seed, std::uint64_t firstSet,
+                     const PaperLayout& layout, const ClassFileTargets& targets, bool replace,
+                     QString& failed, QString& error, const std::atomic<bool>* cancel) {
+  ClassFileJob problems(Parts::Problems, targets.problems, layout, replace);
+  ClassFileJob answers(Parts::Answers, targets.answers, layout, replace);
+  problems.Start();
+  answers.Start();
+  SetSequence sequence(seed, firstSet);
+  bool cancelled = false;
+  for (const Pupil& pupil : pupils) {
+    if (cancel != nullptr && cancel->load()) {
+      cancelled = true;
+      break;
+    }
+    const auto set = std::make_shared<const PaperSet>(sequence.Next(pupil));
+    problems.Queue().Push(set);
+    answers.Queue().Push(set);
+  }
+  // A cancelled run lets both jobs end without putting their files in place.
+  failed.clear();
+  error.clear();
+  const bool problemsOk = problems.Join(failed, error, cancelled);
+  const bool answersOk = answers.Join(failed, error, cancelled);
+  return !cancelled && problemsOk && answersOk;
+}
+
+}  // namespace tessorin::paper
