@@ -1,6 +1,9 @@
 #include "print_sets.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPdfWriter>
+#include <QTemporaryFile>
 #include <QPainter>
 #include <QPrinter>
 #include <exception>
@@ -9,6 +12,7 @@
 #include "a4_page.h"
 #include "pdf_finish.h"
 #include "pdf_target.h"
+#include "printer_queue.h"
 #include "set_painter.h"
 #include "set_pdf.h"
 #include "sheet_font.h"
@@ -40,24 +44,18 @@ int PassesOf(const PaperChoice& choice) noexcept {
   return choice.keysAtEnd && choice.parts == Parts::Both ? 2 : 1;
 }
 
-bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
-               const PaperChoice& choice, const std::atomic<bool>* cancel,
-               const std::function<void(std::size_t)>& printed) {
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    return false;
-  }
-  SetPainter setPainter(printer, painter);
+namespace {
+
+// Paints the job on `device`, as the PDFs give each set its pages; false once `cancel` is set.
+bool PaintJob(QPagedPaintDevice& device, QPainter& painter, const QPrinter& printer,
+              const std::vector<PaperSet>& sets, bool twoSided, const PaperChoice& choice,
+              const std::atomic<bool>* cancel, const std::function<void(std::size_t)>& printed,
+              PdfFinish& finish) {
+  SetPainter setPainter(device, painter);
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     setPainter.KeepOnly(printer.fromPage(),
                         printer.toPage() > 0 ? printer.toPage() : std::numeric_limits<int>::max());
   }
-  PdfFinish finish{sets.size() == 1 ? SetTitle(sets.front()) : QStringLiteral("Tessorin"),
-                   kCreator,
-                   CreationTime(),
-                   SheetFont(12),
-                   {},
-                   {}};
   const std::vector<Parts> passes = PassesOf(choice) == 2
                                         ? std::vector<Parts>{Parts::Problems, Parts::Answers}
                                         : std::vector<Parts>{choice.parts};
@@ -65,7 +63,6 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
   for (const Parts parts : passes) {
     for (const PaperSet& set : sets) {
       if (cancel != nullptr && cancel->load()) {
-        printer.abort();
         return false;
       }
       if (twoSided && setPainter.Pages() % 2 == 1) {
@@ -73,17 +70,79 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
       }
       const PaintedSet painted = setPainter.Paint(set, parts, choice.layout);
       finish.drawn.Add(painted.drawn);
-      const std::vector<PdfBookmark> marks = BookmarksOf(painted, printer, SetTitle(set));
+      const std::vector<PdfBookmark> marks = BookmarksOf(painted, device, SetTitle(set));
       finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
       if (printed) {
         printed(++done);
       }
     }
   }
-  if (!painter.end()) {
+  return true;
+}
+
+PdfFinish JobFinish(const std::vector<PaperSet>& sets) {
+  return {sets.size() == 1 ? SetTitle(sets.front()) : QStringLiteral("Tessorin"),
+          kCreator,
+          CreationTime(),
+          SheetFont(12),
+          {},
+          {}};
+}
+
+}  // namespace
+
+bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
+               const PaperChoice& choice, const std::atomic<bool>* cancel,
+               const std::function<void(std::size_t)>& printed, QString* error) {
+  QString why;
+  QString& reason = error != nullptr ? *error : why;
+  PdfFinish finish = JobFinish(sets);
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+      return false;
+    }
+    if (!PaintJob(printer, painter, printer, sets, twoSided, choice, cancel, printed, finish)) {
+      painter.end();
+      QFile::remove(printer.outputFileName());  // a cancelled job leaves no file
+      return false;
+    }
+    return painter.end() && FinishPrintedPdf(printer, finish);
+  }
+  // A printer gets the job drawn and finished as a PDF first, and only then, whole: a job the
+  // toolkit drew on the printer itself would be sent when its painter ends, cancelled or not.
+  QTemporaryFile drawn(QDir::tempPath() + QStringLiteral("/tessorin-job-XXXXXX.pdf"));
+  if (!drawn.open()) {
+    reason = drawn.errorString();
     return false;
   }
-  return printer.outputFormat() != QPrinter::PdfFormat || FinishPrintedPdf(printer, finish);
+  {
+    QPdfWriter writer(&drawn);
+    writer.setCreator(kCreator);
+    writer.setTitle(finish.title);
+    writer.setPageLayout(printer.pageLayout());
+    QPainter painter(&writer);
+    if (!PaintJob(writer, painter, printer, sets, twoSided, choice, cancel, printed, finish)) {
+      return false;
+    }
+  }
+  try {
+    drawn.flush();
+    drawn.seek(0);
+    const QByteArray finished = FinishPdf(drawn.readAll(), finish);
+    if (cancel != nullptr && cancel->load()) {
+      return false;
+    }
+    QTemporaryFile job(QDir::tempPath() + QStringLiteral("/tessorin-job-XXXXXX.pdf"));
+    if (!job.open() || job.write(finished) != finished.size() || !job.flush()) {
+      reason = job.errorString();
+      return false;
+    }
+    return SubmitPdf(printer, job.fileName(), reason);
+  } catch (const std::exception& fault) {
+    reason = QString::fromUtf8(fault.what());
+    return false;
+  }
 }
 
 }  // namespace tessorin::paper

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -11,7 +12,8 @@ class QPrinter;
 
 namespace tessorin::paper {
 
-/// Prints sets as one job, each set's parts as `choice` says, on the pages the PDFs give them. With
+/// Prints sets as one job, each set's parts as `choice` says, on the pages the PDFs give them. A
+/// printer gets the job only once it is drawn whole, so a cancelled job prints nothing. With
 /// `twoSided` every set starts on a new sheet of paper. A page range chosen on the printer counts
 /// the job's pages from 1. A printer that writes a PDF file gets it finished as the other PDFs are:
 /// exact text, a title, bookmarks under each set's class and name. Returns false when the printer
@@ -20,7 +22,8 @@ namespace tessorin::paper {
 [[nodiscard]] bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                              const PaperChoice& choice = {},
                              const std::atomic<bool>* cancel = nullptr,
-                             const std::function<void(std::size_t)>& printed = {});
+                             const std::function<void(std::size_t)>& printed = {},
+                             QString* error = nullptr);
 
 /// How many times a job goes through the sets: twice when the keys come at the end.
 [[nodiscard]] int PassesOf(const PaperChoice& choice) noexcept;

@@ -1,5 +1,6 @@
 #include "print_window.h"
 
+#include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -357,10 +359,12 @@ void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
                    this, [this, count] { Progress(count); }, Qt::QueuedConnection);
              };
              Outcome outcome;
-             outcome.done =
-                 tessorin::paper::PrintSets(*printer_, sets_, twoSided, choice, &cancel_, printed);
+             QString why;
+             outcome.done = tessorin::paper::PrintSets(*printer_, sets_, twoSided, choice, &cancel_,
+                                                       printed, &why);
              if (!outcome.done && !cancel_) {
-               outcome.error = QStringLiteral("打印机无法打印");
+               outcome.error = why.isEmpty() ? QStringLiteral("打印机无法打印")
+                                             : QStringLiteral("打印机无法打印（%1）").arg(why);
              }
              return outcome;
            });
@@ -441,6 +445,30 @@ void PrintWindow::FinishRun() {
     ShowError(QStringLiteral("没有完成：") + outcome.error);
   }
   emit RunEnded();
+}
+
+void PrintWindow::closeEvent(QCloseEvent* event) {
+  if (!Busy()) {
+    event->accept();
+    return;
+  }
+  const bool printing = running_ == Run::Printing;
+  QMessageBox question(QMessageBox::Question, windowTitle(),
+                       printing ? QStringLiteral("还在准备打印。要取消打印并关闭窗口吗？")
+                                : QStringLiteral("还在生成 PDF。要取消并关闭窗口吗？"),
+                       QMessageBox::NoButton, this);
+  question.setObjectName(QStringLiteral("closeQuestion"));
+  QPushButton* stop = question.addButton(QStringLiteral("取消并关闭(&Q)"), QMessageBox::AcceptRole);
+  QPushButton* goOn = question.addButton(QStringLiteral("继续(&G)"), QMessageBox::RejectRole);
+  question.setDefaultButton(goOn);
+  question.exec();
+  if (question.clickedButton() != stop) {
+    event->ignore();
+    return;
+  }
+  Cancel();
+  run_.waitForFinished();  // a cancelled run sends nothing and leaves nothing behind
+  event->accept();
 }
 
 void PrintWindow::OpenFolder() {

@@ -42,6 +42,10 @@ public:
   /// Whether a run is under way.
   [[nodiscard]] bool Busy() const;
 
+protected:
+  /// Closing during a run asks first: cancel it and close, or let it go on.
+  void closeEvent(QCloseEvent* event) override;
+
 signals:
   /// A run has ended, done, cancelled or failed.
   void RunEnded();

@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev                       # Qt Core for tessorin-sheets, Qt Widgets for the window
   libqpdf-dev                        # finishes the PDFs: exact text, bookmarks
   libquazip1-qt6-dev                 # unpacks .xlsx and .ods class lists
+  libcups2-dev                       # hands print jobs to the printer
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   python3 gzip                       # the Chinese manual pages' line breaks, their compression
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
@@ -32,6 +33,7 @@ if $for_tests; then
   packages+=(
     desktop-file-utils               # validates the desktop entries
     poppler-utils                    # reads the PDFs back
+    cups                             # a private print scheduler the printing tests send jobs to
     appstream                        # validates the software-centre metadata
     man-db groff-base                # renders the manual pages as lintian does
     dpkg-dev lintian                 # builds the package with Debian's hardening and checks it

@@ -1,0 +1,70 @@
+#include "printer_queue.h"
+
+#include <cups/cups.h>
+
+#include <QFile>
+#include <QPrinter>
+
+namespace tessorin::paper {
+namespace {
+
+// CUPS options, freed with the job however it ends.
+class JobOptions {
+public:
+  JobOptions() = default;
+  ~JobOptions() { cupsFreeOptions(count_, options_); }
+  JobOptions(const JobOptions&) = delete;
+  JobOptions& operator=(const JobOptions&) = delete;
+
+  void Add(const char* name, const QByteArray& value) {
+    count_ = cupsAddOption(name, value.constData(), count_, &options_);
+  }
+  [[nodiscard]] int Count() const noexcept { return count_; }
+  [[nodiscard]] cups_option_t* Get() const noexcept { return options_; }
+
+private:
+  int count_ = 0;
+  cups_option_t* options_ = nullptr;
+};
+
+const char* Sides(QPrinter::DuplexMode duplex) {
+  switch (duplex) {
+    case QPrinter::DuplexLongSide:
+      return "two-sided-long-edge";
+    case QPrinter::DuplexShortSide:
+      return "two-sided-short-edge";
+    case QPrinter::DuplexNone:
+      return "one-sided";
+    case QPrinter::DuplexAuto:
+      break;
+  }
+  return nullptr;  // the printer's own default
+}
+
+}  // namespace
+
+bool SubmitPdf(const QPrinter& printer, const QString& pdfPath, QString& error) {
+  JobOptions options;
+  options.Add("copies", QByteArray::number(std::max(printer.copyCount(), 1)));
+  options.Add("multiple-document-handling", printer.collateCopies()
+                                                ? "separate-documents-collated-copies"
+                                                : "separate-documents-uncollated-copies");
+  if (const char* sides = Sides(printer.duplex())) {
+    options.Add("sides", sides);
+  }
+  if (printer.colorMode() == QPrinter::GrayScale) {
+    options.Add("print-color-mode", "monochrome");
+  }
+  options.Add("media", "iso_a4_210x297mm");  // the pages are A4: never scaled to another paper
+  const QByteArray title = printer.docName().toUtf8();
+  const int job = cupsPrintFile(printer.printerName().toUtf8().constData(),
+                                QFile::encodeName(pdfPath).constData(), title.constData(),
+                                options.Count(), options.Get());
+  if (job == 0) {
+    error = QString::fromUtf8(cupsLastErrorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tessorin::paper
