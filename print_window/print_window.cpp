@@ -34,6 +34,8 @@
 #include "qt_text/qt_text.h"
 #include "roster/pupil_file_name.h"
 #include "roster/roster.h"
+#include "run_folder.h"
+#include "system_words.h"
 #include "worksheet/random_draws.h"
 
 namespace {
@@ -280,29 +282,46 @@ void PrintWindow::WritePdfs() {
   if (Busy() || !PrepareSets()) {
     return;
   }
-  const QString folder = folderBox_->text().trimmed();
-  if (folder.isEmpty() || !QDir().mkpath(folder)) {
-    ShowError(QStringLiteral("无法创建文件夹 %1").arg(folder));
+  QString folder = folderBox_->text().trimmed();
+  if (folder.isEmpty()) {
+    ShowError(QStringLiteral("请填写 PDF 保存到哪个文件夹"));
     return;
+  }
+  // PDFs of an earlier run are never replaced without asking.
+  replace_ = false;
+  if (const QStringList earlier = RunFolder::EarlierRunFiles(folder); !earlier.isEmpty()) {
+    switch (AskAboutEarlierRun(folder, static_cast<int>(earlier.size()))) {
+      case EarlierRun::Replace:
+        replace_ = true;
+        break;
+      case EarlierRun::NewFolder:
+        folder = FreshFolder(folder);
+        folderBox_->setText(folder);
+        folderTyped_ = true;
+        break;
+      case EarlierRun::Cancel:
+        statusLabel_->setText(QStringLiteral("没有生成：文件夹里的 PDF 保持原样"));
+        return;
+    }
   }
   // Written aside first and moved in only when all are done: a cancelled or failed run leaves
-  // nothing behind.
-  staging_ =
-      std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".tessorin-XXXXXX")));
-  if (!staging_->isValid()) {
-    ShowError(QStringLiteral("无法写入文件夹 %1：%2").arg(folder, staging_->errorString()));
-    staging_.reset();
+  // the folder as it was.
+  runFolder_ = std::make_unique<RunFolder>();
+  if (QString why; !runFolder_->Open(folder, why)) {
+    runFolder_.reset();
+    ShowError(why);
     return;
   }
-  const QString staging = staging_->path();
   const tessorin::paper::PaperChoice choice = choices_->Choice();
   // Each pupil's own file holds the problems when the keys are gathered in the class file.
   const tessorin::paper::Parts ownParts =
       choice.keysAtEnd ? tessorin::paper::Parts::Problems : choice.parts;
-  StartRun(Run::Pdfs, static_cast<int>(sets_.size()) + 2, [this, staging, choice, ownParts] {
+  const RunFolder* run = runFolder_.get();
+  StartRun(Run::Pdfs, static_cast<int>(sets_.size()) + 2, [this, run, choice, ownParts] {
     std::atomic<std::size_t> done{0};
     const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
-      if (!tessorin::paper::WriteToTarget(QDir(staging).filePath(fileNames_[index]), pdf, why)) {
+      if (int number = 0; !run->Write(fileNames_[index], pdf, number)) {
+        why = QStringLiteral("无法写入 %1：%2").arg(fileNames_[index], ChineseSystemError(number));
         return false;
       }
       const std::size_t count = ++done;
@@ -322,8 +341,10 @@ void PrintWindow::WritePdfs() {
       }
       const QByteArray pdf = tessorin::paper::RenderClassPdf(
           sets_, parts, QFileInfo(file).completeBaseName(), choice.layout);
-      outcome.done =
-          tessorin::paper::WriteToTarget(QDir(staging).filePath(file), pdf, outcome.error);
+      if (int number = 0; !run->Write(file, pdf, number)) {
+        outcome.done = false;
+        outcome.error = QStringLiteral("无法写入 %1：%2").arg(file, ChineseSystemError(number));
+      }
       const std::size_t count = ++done;
       QMetaObject::invokeMethod(
           this, [this, count] { Progress(count); }, Qt::QueuedConnection);
@@ -406,19 +427,12 @@ void PrintWindow::Cancel() {
 
 void PrintWindow::FinishRun() {
   Outcome outcome = run_.result();
-  if (staging_ != nullptr && outcome.done) {
-    const QDir folder(QFileInfo(staging_->path()).path());
-    std::vector<QString> names = fileNames_;
-    names.insert(names.end(), {kClassProblemsFile, kClassAnswersFile});
-    for (const QString& name : names) {
-      QFile::remove(folder.filePath(name));
-      if (!QFile::rename(QDir(staging_->path()).filePath(name), folder.filePath(name))) {
-        outcome = {false, QStringLiteral("无法把 %1 放进 %2").arg(name, folder.path())};
-        break;
-      }
-    }
+  if (runFolder_ != nullptr && outcome.done) {
+    QStringList names(fileNames_.begin(), fileNames_.end());
+    names << kClassProblemsFile << kClassAnswersFile;
+    outcome.done = runFolder_->Commit(names, replace_, outcome.error);
   }
-  staging_.reset();  // whatever is still staged goes with it
+  runFolder_.reset();  // whatever is still staged goes with it
   printer_.reset();
   for (QWidget* input : Inputs()) {
     input->setEnabled(true);
@@ -445,6 +459,37 @@ void PrintWindow::FinishRun() {
     ShowError(QStringLiteral("没有完成：") + outcome.error);
   }
   emit RunEnded();
+}
+
+PrintWindow::EarlierRun PrintWindow::AskAboutEarlierRun(const QString& folder, int files) {
+  QMessageBox question(QMessageBox::Question, windowTitle(),
+                       QStringLiteral("文件夹 %1 里已经有 %2 个以前生成的 PDF。")
+                           .arg(QDir::toNativeSeparators(folder))
+                           .arg(files),
+                       QMessageBox::NoButton, this);
+  question.setObjectName(QStringLiteral("earlierRunQuestion"));
+  question.setInformativeText(
+      QStringLiteral("替换：删掉以前的 PDF（包括名单里已经没有的学生），换成这次的。\n"
+                     "新文件夹：这次的 PDF 放进一个新文件夹，以前的保持原样。"));
+  QPushButton* replace =
+      question.addButton(QStringLiteral("替换(&R)"), QMessageBox::DestructiveRole);
+  QPushButton* fresh = question.addButton(QStringLiteral("新文件夹(&N)"), QMessageBox::AcceptRole);
+  question.addButton(QStringLiteral("取消(&C)"), QMessageBox::RejectRole);
+  question.setDefaultButton(fresh);
+  question.exec();
+  if (question.clickedButton() == replace) {
+    return EarlierRun::Replace;
+  }
+  return question.clickedButton() == fresh ? EarlierRun::NewFolder : EarlierRun::Cancel;
+}
+
+QString PrintWindow::FreshFolder(const QString& folder) {
+  for (int n = 2;; ++n) {
+    const QString candidate = folder + QStringLiteral("-%1").arg(n);
+    if (!QFileInfo::exists(candidate)) {
+      return candidate;
+    }
+  }
 }
 
 void PrintWindow::closeEvent(QCloseEvent* event) {

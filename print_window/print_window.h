@@ -16,7 +16,7 @@ class QPlainTextEdit;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
-class QTemporaryDir;
+class RunFolder;
 
 /// The window teachers print a class with: a class and its pupils (typed, pasted or opened from
 /// a class list), a seed, and an output folder; one PDF per pupil, or one print job for all.
@@ -65,7 +65,13 @@ private:
   };
   enum class Run { Pdfs, Printing };
 
+  enum class EarlierRun { Replace, NewFolder, Cancel };
+
   [[nodiscard]] bool PrepareSets();
+  // Asks what to do with the PDFs an earlier run left in `folder`.
+  [[nodiscard]] EarlierRun AskAboutEarlierRun(const QString& folder, int files);
+  // `folder` with the first of -2, -3 ... that names nothing yet.
+  [[nodiscard]] static QString FreshFolder(const QString& folder);
   [[nodiscard]] QList<QWidget*> Inputs() const;
   void StartRun(Run run, int steps, const std::function<Outcome()>& work);
   void Progress(std::size_t done);
@@ -91,7 +97,8 @@ private:
   bool folderTyped_ = false;
   std::vector<tessorin::paper::PaperSet> sets_;
   std::vector<QString> fileNames_;
-  std::unique_ptr<QTemporaryDir> staging_;
+  std::unique_ptr<RunFolder> runFolder_;
+  bool replace_ = false;  // the run replaces an earlier run's PDFs, as the teacher agreed
   std::unique_ptr<QPrinter> printer_;
   std::atomic<bool> cancel_{false};
   QFutureWatcher<Outcome> run_;
