@@ -407,7 +407,8 @@ TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {
   EXPECT_TRUE(refused.err.contains("--force")) << refused.err.toStdString();
   EXPECT_EQ(ReadFile(second), before);
 
-  ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "2", "--force"}).exitCode, 0);
+  const ProcessResult forced = Sheets({"--roster", roster, "--out", out, "--seed", "2", "--force"});
+  ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
   EXPECT_EQ(ReadFile(second),
             ExpectedPdf(2, 2, QStringLiteral("班级"), QStringLiteral("乙"), Parts::Problems));
   EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
