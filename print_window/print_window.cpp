@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <limits>
 
@@ -82,18 +84,22 @@ PrintWindow::PrintWindow(QWidget* parent)
     : QWidget(parent),
       classBox_(Make<QLineEdit>(this, "classBox")),
       pupilsBox_(Make<QPlainTextEdit>(this, "pupilsBox")),
-      openRosterButton_(Make<QPushButton>(this, "openRosterButton", QStringLiteral("打开名单…"))),
+      pupilsCount_(Make<QLabel>(this, "pupilsCount")),
+      openRosterButton_(
+          Make<QPushButton>(this, "openRosterButton", QStringLiteral("打开名单(&O)…"))),
       seedBox_(Make<QLineEdit>(this, "seedBox", NewSeed())),
       newSeedButton_(Make<QPushButton>(this, "newSeedButton", QStringLiteral("换一批题目(&N)"))),
       choices_(Make<PaperChoices>(this, "paperChoices")),
       folderBox_(Make<QLineEdit>(this, "folderBox")),
-      chooseFolderButton_(Make<QPushButton>(this, "chooseFolderButton", QStringLiteral("选择…"))),
-      pdfButton_(Make<QPushButton>(this, "pdfButton", QStringLiteral("生成 PDF"))),
-      printButton_(Make<QPushButton>(this, "printButton", QStringLiteral("打印…"))),
+      chooseFolderButton_(
+          Make<QPushButton>(this, "chooseFolderButton", QStringLiteral("选择(&L)…"))),
+      pdfButton_(Make<QPushButton>(this, "pdfButton", QStringLiteral("生成 PDF(&D)"))),
+      printButton_(Make<QPushButton>(this, "printButton", QStringLiteral("打印(&T)…"))),
       progressBar_(Make<QProgressBar>(this, "progressBar")),
-      cancelButton_(Make<QPushButton>(this, "cancelButton", QStringLiteral("取消"))),
+      cancelButton_(Make<QPushButton>(this, "cancelButton", QStringLiteral("取消(&X)"))),
       statusLabel_(Make<QLabel>(this, "statusLabel")),
-      openFolderButton_(Make<QPushButton>(this, "openFolderButton", QStringLiteral("打开文件夹"))),
+      openFolderButton_(
+          Make<QPushButton>(this, "openFolderButton", QStringLiteral("打开文件夹(&K)"))),
       errorLabel_(Make<QLabel>(this, "errorLabel")) {
   setObjectName(QStringLiteral("PrintWindow"));
   setWindowTitle(QStringLiteral("Tessorin 打印"));
@@ -112,6 +118,9 @@ PrintWindow::PrintWindow(QWidget* parent)
   errorLabel_->setStyleSheet(QStringLiteral("color: #b00020"));
   errorLabel_->setWordWrap(true);
   statusLabel_->setWordWrap(true);
+  // After a run the keyboard lands on its result, so a screen reader reads it out.
+  statusLabel_->setFocusPolicy(Qt::TabFocus);
+  statusLabel_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
   progressBar_->setVisible(false);
   cancelButton_->setVisible(false);
   openFolderButton_->setVisible(false);
@@ -126,7 +135,11 @@ PrintWindow::PrintWindow(QWidget* parent)
   grid->addWidget(classBox_, 0, 1, 1, 2);
   grid->addWidget(label(QStringLiteral("学生(&S)"), pupilsBox_), 1, 0, Qt::AlignTop);
   grid->addWidget(pupilsBox_, 1, 1);
-  grid->addWidget(openRosterButton_, 1, 2, Qt::AlignTop);
+  auto* listSide = new QVBoxLayout;
+  listSide->addWidget(openRosterButton_);
+  listSide->addWidget(pupilsCount_);
+  listSide->addStretch();
+  grid->addLayout(listSide, 1, 2);
   grid->addWidget(label(QStringLiteral("题目编号(&E)"), seedBox_), 2, 0);
   grid->addWidget(seedBox_, 2, 1);
   grid->addWidget(newSeedButton_, 2, 2);
@@ -159,6 +172,11 @@ PrintWindow::PrintWindow(QWidget* parent)
   }
 
   connect(classBox_, &QLineEdit::textChanged, this, &PrintWindow::UpdateDefaultFolder);
+  connect(pupilsBox_, &QPlainTextEdit::textChanged, this, &PrintWindow::PupilsEdited);
+  // Enter in a box makes the PDFs: the one action that puts nothing on paper yet.
+  for (QLineEdit* box : {classBox_, seedBox_, folderBox_}) {
+    connect(box, &QLineEdit::returnPressed, this, &PrintWindow::WritePdfs);
+  }
   connect(newSeedButton_, &QPushButton::clicked, this, [this] { seedBox_->setText(NewSeed()); });
   connect(folderBox_, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
   connect(openRosterButton_, &QPushButton::clicked, this, &PrintWindow::ChooseRoster);
@@ -192,7 +210,8 @@ void PrintWindow::ShowError(const QString& text) {
 void PrintWindow::OpenRoster(const QString& path) {
   tessorin::roster::Roster roster;
   tessorin::roster::RosterError error;
-  if (!tessorin::roster::ReadRoster(path, classBox_->text(), roster, error)) {
+  // Read without a default class: a pupil the list gives none takes the class box's at the run.
+  if (!tessorin::roster::ReadRoster(path, QString(), roster, error)) {
     ShowError(tessorin::roster::ChineseText(error));
     return;
   }
@@ -206,9 +225,16 @@ void PrintWindow::OpenRoster(const QString& path) {
   }
   QStringList lines;
   for (const tessorin::roster::Pupil& pupil : pupils) {
-    lines << (oneClass ? pupil.nameText : pupil.classText + u'\t' + pupil.nameText);
+    lines << (oneClass || pupil.classText.isEmpty() ? pupil.nameText
+                                                    : pupil.classText + u'\t' + pupil.nameText);
   }
+  // The pupils as read are kept: the box only shows them, until the teacher edits it.
+  listed_ = pupils;
+  showingList_ = true;
   pupilsBox_->setPlainText(lines.join(u'\n'));
+  showingList_ = false;
+  fromList_ = true;
+  CountPupils();
   seedBox_->setText(NewSeed());  // another class gets problems of its own
   errorLabel_->clear();
   QStringList notes;
@@ -221,6 +247,28 @@ void PrintWindow::OpenRoster(const QString& path) {
   statusLabel_->setText(
       QStringLiteral("已读入 %1 名学生").arg(pupils.size()) +
       (notes.isEmpty() ? QString() : QStringLiteral("（%1）").arg(notes.join(u'；'))));
+}
+
+void PrintWindow::PupilsEdited() {
+  if (!showingList_) {
+    fromList_ = false;  // an edited box is read as typed
+    listed_.clear();
+  }
+  CountPupils();
+}
+
+void PrintWindow::CountPupils() {
+  std::size_t count = listed_.size();
+  if (!fromList_) {
+    tessorin::roster::Roster roster;
+    tessorin::roster::RosterError error;
+    count = tessorin::roster::ReadRosterBytes(pupilsBox_->toPlainText().toUtf8(),
+                                              QStringLiteral("学生名单"), classBox_->text(), roster,
+                                              error)
+                ? roster.pupils.size()
+                : 0;
+  }
+  pupilsCount_->setText(count == 0 ? QString() : QStringLiteral("共 %1 名").arg(count));
 }
 
 void PrintWindow::ChooseRoster() {
@@ -244,10 +292,16 @@ void PrintWindow::ChooseFolder() {
 bool PrintWindow::PrepareSets() {
   errorLabel_->clear();
   tessorin::roster::Roster roster;
-  tessorin::roster::RosterError error;
-  if (!tessorin::roster::ReadRosterBytes(pupilsBox_->toPlainText().toUtf8(),
-                                         QStringLiteral("学生名单"), classBox_->text(), roster,
-                                         error)) {
+  if (fromList_) {
+    roster.pupils = listed_;
+    for (tessorin::roster::Pupil& pupil : roster.pupils) {
+      if (pupil.classText.isEmpty()) {
+        pupil.classText = classBox_->text();
+      }
+    }
+  } else if (tessorin::roster::RosterError error; !tessorin::roster::ReadRosterBytes(
+                 pupilsBox_->toPlainText().toUtf8(), QStringLiteral("学生名单"), classBox_->text(),
+                 roster, error)) {
     ShowError(tessorin::roster::ChineseText(error));
     return false;
   }
@@ -458,7 +512,28 @@ void PrintWindow::FinishRun() {
   } else {
     ShowError(QStringLiteral("没有完成：") + outcome.error);
   }
+  if (openFolderButton_->isVisible()) {
+    openFolderButton_->setFocus();
+  } else {
+    statusLabel_->setFocus();
+  }
   emit RunEnded();
+}
+
+void PrintWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && Busy()) {
+    Cancel();
+    return;
+  }
+  // Outside a dialog a button takes only Space; Enter presses it too, as teachers expect.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+        button != nullptr && button->isEnabled()) {
+      button->animateClick();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 PrintWindow::EarlierRun PrintWindow::AskAboutEarlierRun(const QString& folder, int files) {

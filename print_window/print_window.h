@@ -8,6 +8,7 @@
 
 #include "paper/paper_set.h"
 #include "paper/plan/paper_parts.h"
+#include "roster/pupil.h"
 
 class PaperChoices;
 class QLabel;
@@ -45,6 +46,8 @@ public:
 protected:
   /// Closing during a run asks first: cancel it and close, or let it go on.
   void closeEvent(QCloseEvent* event) override;
+  /// Escape cancels a run; Enter presses the button that has the focus.
+  void keyPressEvent(QKeyEvent* event) override;
 
 signals:
   /// A run has ended, done, cancelled or failed.
@@ -68,6 +71,9 @@ private:
   enum class EarlierRun { Replace, NewFolder, Cancel };
 
   [[nodiscard]] bool PrepareSets();
+  // The pupils box was changed: by the teacher, or to show a list just read.
+  void PupilsEdited();
+  void CountPupils();
   // Asks what to do with the PDFs an earlier run left in `folder`.
   [[nodiscard]] EarlierRun AskAboutEarlierRun(const QString& folder, int files);
   // `folder` with the first of -2, -3 ... that names nothing yet.
@@ -80,6 +86,7 @@ private:
 
   QLineEdit* classBox_;
   QPlainTextEdit* pupilsBox_;
+  QLabel* pupilsCount_;
   QPushButton* openRosterButton_;
   QLineEdit* seedBox_;
   QPushButton* newSeedButton_;
@@ -95,6 +102,9 @@ private:
   QLabel* errorLabel_;
 
   bool folderTyped_ = false;
+  std::vector<tessorin::roster::Pupil> listed_;  // the class list as read, while fromList_
+  bool fromList_ = false;
+  bool showingList_ = false;
   std::vector<tessorin::paper::PaperSet> sets_;
   std::vector<QString> fileNames_;
   std::unique_ptr<RunFolder> runFolder_;

@@ -63,6 +63,8 @@ private slots:
   void printsTheClassAsOneJob();
   void printsWhatThePaperChoicesSay();
   void everythingIsReachableByKeyboard();
+  void anOpenedListIsReadOnceUntilTheBoxIsEdited();
+  void escapeCancelsAndTheFocusLandsOnTheResult();
 
 private:
   template <typename T>
@@ -302,6 +304,48 @@ void PrintWindowTest::everythingIsReachableByKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
   }
+}
+
+// Classes that are numbers, a name holding a comma: the run takes the pupils as the list gave
+// them, not as the box would read again; an edit of the box switches back to the box.
+void PrintWindowTest::anOpenedListIsReadOnceUntilTheBoxIsEdited() {
+  const QString list = out_->filePath(QStringLiteral("名单.csv"));
+  WriteFile(list, "班级,姓名\r\n1,张三\r\n2,\"Smith, John\"\r\n");
+  window_->OpenRoster(list);
+  QCOMPARE(Control<QLabel>("pupilsCount")->text(), QStringLiteral("共 2 名"));
+  Control<QLineEdit>("seedBox")->setText(QStringLiteral("6"));
+  Control<QLineEdit>("folderBox")->setText(out_->filePath(QStringLiteral("run")));
+  RunWith("pdfButton");
+  const auto sets =
+      tessorin::paper::BuildPaperSets(6, 1,
+                                      {{QStringLiteral("1"), QStringLiteral("张三")},
+                                       {QStringLiteral("2"), QStringLiteral("Smith, John")}});
+  QCOMPARE(ReadFile(out_->filePath(QStringLiteral("run/02-Smith, John.pdf"))),
+           tessorin::paper::RenderSetPdf(sets[1], tessorin::paper::Parts::Problems));
+
+  Control<QPlainTextEdit>("pupilsBox")->appendPlainText(QStringLiteral("赵六"));
+  QCOMPARE(Control<QLabel>("pupilsCount")->text(), QStringLiteral("共 3 名"));
+}
+
+void PrintWindowTest::escapeCancelsAndTheFocusLandsOnTheResult() {
+  QStringList names;
+  for (int i = 1; i <= 300; ++i) {
+    names << QStringLiteral("学生%1").arg(i);
+  }
+  SetUp(QStringLiteral("四(2)班"), names.join(u'\n'), QStringLiteral("7"));
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  Control<QPushButton>("pdfButton")->setFocus();
+  QTest::keyClick(Control<QPushButton>("pdfButton"), Qt::Key_Return);  // Enter presses it
+  QTRY_VERIFY(window_->Busy());
+  QTest::keyClick(window_.get(), Qt::Key_Escape);
+  QVERIFY(ended.wait(120000));
+  QVERIFY(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已取消")));
+  QCOMPARE(QApplication::focusWidget(), Control<QLabel>("statusLabel"));
+
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三"), QStringLiteral("7"));
+  RunWith("pdfButton");
+  QCOMPARE(QApplication::focusWidget(), Control<QPushButton>("openFolderButton"));
 }
 
 QTEST_MAIN(PrintWindowTest)
