@@ -1,11 +1,12 @@
 #include "print_sets.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QPdfWriter>
-#include <QTemporaryFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <exception>
 #include <limits>
 
@@ -46,16 +47,12 @@ int PassesOf(const PaperChoice& choice) noexcept {
 
 namespace {
 
-// Paints the job on `device`, as the PDFs give each set its pages; false once `cancel` is set.
-bool PaintJob(QPagedPaintDevice& device, QPainter& painter, const QPrinter& printer,
+// Paints the job with `setPainter`, as the PDFs give each set its pages; false once `cancel` is
+// set. `starts`, when given, hears the job page each set's pages start on.
+bool PaintJob(SetPainter& setPainter, const QPagedPaintDevice& device,
               const std::vector<PaperSet>& sets, bool twoSided, const PaperChoice& choice,
               const std::atomic<bool>* cancel, const std::function<void(std::size_t)>& printed,
-              PdfFinish& finish) {
-  SetPainter setPainter(device, painter);
-  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    setPainter.KeepOnly(printer.fromPage(),
-                        printer.toPage() > 0 ? printer.toPage() : std::numeric_limits<int>::max());
-  }
+              PdfFinish& finish, std::vector<int>* starts = nullptr) {
   const std::vector<Parts> passes = PassesOf(choice) == 2
                                         ? std::vector<Parts>{Parts::Problems, Parts::Answers}
                                         : std::vector<Parts>{choice.parts};
@@ -68,6 +65,9 @@ bool PaintJob(QPagedPaintDevice& device, QPainter& painter, const QPrinter& prin
       if (twoSided && setPainter.Pages() % 2 == 1) {
         setPainter.BlankPage();  // the back of the last set's final sheet stays empty
       }
+      if (starts != nullptr) {
+        starts->push_back(setPainter.Pages() + 1);
+      }
       const PaintedSet painted = setPainter.Paint(set, parts, choice.layout);
       finish.drawn.Add(painted.drawn);
       const std::vector<PdfBookmark> marks = BookmarksOf(painted, device, SetTitle(set));
@@ -79,6 +79,45 @@ bool PaintJob(QPagedPaintDevice& device, QPainter& painter, const QPrinter& prin
   }
   return true;
 }
+
+// The job's pages the printer's range keeps; a two-sided range starts on the front of a sheet.
+void KeepPrintersRange(SetPainter& setPainter, const QPrinter& printer, bool twoSided) {
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    setPainter.KeepOnly(printer.fromPage(),
+                        printer.toPage() > 0 ? printer.toPage() : std::numeric_limits<int>::max(),
+                        twoSided);
+  }
+}
+
+}  // namespace
+
+void PreviewSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
+                 const PaperChoice& choice) {
+  QPainter painter(&printer);
+  SetPainter setPainter(printer, painter);
+  KeepPrintersRange(setPainter, printer, twoSided);
+  PdfFinish unused;
+  static_cast<void>(PaintJob(setPainter, printer, sets, twoSided, choice, nullptr, {}, unused));
+}
+
+JobPlan PlanJob(const std::vector<PaperSet>& sets, bool twoSided, const PaperChoice& choice) {
+  QBuffer nowhere;
+  nowhere.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&nowhere);
+  writer.setPageLayout(A4Layout());
+  QPainter painter(&writer);
+  SetPainter counter(writer, painter);
+  // Every page is laid out and counted, none drawn.
+  counter.KeepOnly(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+  JobPlan plan;
+  PdfFinish unused;
+  static_cast<void>(
+      PaintJob(counter, writer, sets, twoSided, choice, nullptr, {}, unused, &plan.firstPages));
+  plan.pages = counter.Pages();
+  return plan;
+}
+
+namespace {
 
 PdfFinish JobFinish(const std::vector<PaperSet>& sets) {
   return {sets.size() == 1 ? SetTitle(sets.front()) : QStringLiteral("Tessorin"),
@@ -102,7 +141,9 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
     if (!painter.begin(&printer)) {
       return false;
     }
-    if (!PaintJob(printer, painter, printer, sets, twoSided, choice, cancel, printed, finish)) {
+    SetPainter setPainter(printer, painter);
+    KeepPrintersRange(setPainter, printer, twoSided);
+    if (!PaintJob(setPainter, printer, sets, twoSided, choice, cancel, printed, finish)) {
       painter.end();
       QFile::remove(printer.outputFileName());  // a cancelled job leaves no file
       return false;
@@ -122,7 +163,9 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
     writer.setTitle(finish.title);
     writer.setPageLayout(printer.pageLayout());
     QPainter painter(&writer);
-    if (!PaintJob(writer, painter, printer, sets, twoSided, choice, cancel, printed, finish)) {
+    SetPainter setPainter(writer, painter);
+    KeepPrintersRange(setPainter, printer, twoSided);
+    if (!PaintJob(setPainter, writer, sets, twoSided, choice, cancel, printed, finish)) {
       return false;
     }
   }

@@ -25,6 +25,20 @@ namespace tessorin::paper {
                              const std::function<void(std::size_t)>& printed = {},
                              QString* error = nullptr);
 
+/// Paints the job straight onto `printer`, for a print preview: what PrintSets would send.
+void PreviewSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
+                 const PaperChoice& choice);
+
+/// Where a print job's pages fall, counted before anything is drawn.
+struct JobPlan {
+  int pages = 0;                // of the whole job, blank backs included
+  std::vector<int> firstPages;  // the job page (from 1) each set's pages start on, per pass
+};
+
+/// Lays the job out as PrintSets would, without drawing it.
+[[nodiscard]] JobPlan PlanJob(const std::vector<PaperSet>& sets, bool twoSided,
+                              const PaperChoice& choice = {});
+
 /// How many times a job goes through the sets: twice when the keys come at the end.
 [[nodiscard]] int PassesOf(const PaperChoice& choice) noexcept;
 

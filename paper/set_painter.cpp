@@ -65,6 +65,9 @@ bool SetPainter::NewPage() {
   if (pages_ < first_ || pages_ > last_) {
     return false;
   }
+  if (printed_ == 0 && padFront_) {
+    ++printed_;  // the device's first page stays empty: this page is the back of a sheet
+  }
   if (printed_ > 0) {
     device_.newPage();
   }
@@ -74,9 +77,10 @@ bool SetPainter::NewPage() {
 
 void SetPainter::BlankPage() { static_cast<void>(NewPage()); }
 
-void SetPainter::KeepOnly(int first, int last) noexcept {
+void SetPainter::KeepOnly(int first, int last, bool twoSided) noexcept {
   first_ = std::max(first, 1);
   last_ = std::max(last, first_);
+  padFront_ = twoSided && first_ % 2 == 0 && first_ < std::numeric_limits<int>::max();
 }
 
 PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, const PaperLayout& layout) {

@@ -54,8 +54,10 @@ public:
   void BlankPage();
 
   /// Puts only the job's pages `first` to `last` (from 1) on the device; the others are laid
-  /// out and counted, but not printed, so every page keeps its number and its place.
-  void KeepOnly(int first, int last) noexcept;
+  /// out and counted, but not printed, so every page keeps its number and its place. With
+  /// `twoSided`, an even `first` is preceded by an empty page, so the job's odd pages (where
+  /// each set starts) stay on the fronts of the sheets.
+  void KeepOnly(int first, int last, bool twoSided = false) noexcept;
 
   /// Pages of the job so far, printed or not.
   [[nodiscard]] int Pages() const noexcept { return pages_; }
@@ -70,6 +72,7 @@ private:
   int printed_ = 0;  // put on the device
   int first_ = 1;
   int last_ = std::numeric_limits<int>::max();
+  bool padFront_ = false;  // an empty page goes before the first one kept
 };
 
 }  // namespace tessorin::paper

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPaintEngine>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <limits>
+#include <set>
 
 #include "paper/a4_page.h"
 #include "paper/entry_limit.h"
@@ -95,6 +98,7 @@ PrintWindow::PrintWindow(QWidget* parent)
           Make<QPushButton>(this, "chooseFolderButton", QStringLiteral("选择(&L)…"))),
       pdfButton_(Make<QPushButton>(this, "pdfButton", QStringLiteral("生成 PDF(&D)"))),
       printButton_(Make<QPushButton>(this, "printButton", QStringLiteral("打印(&T)…"))),
+      previewButton_(Make<QPushButton>(this, "previewButton", QStringLiteral("预览(&V)…"))),
       progressBar_(Make<QProgressBar>(this, "progressBar")),
       cancelButton_(Make<QPushButton>(this, "cancelButton", QStringLiteral("取消(&X)"))),
       statusLabel_(Make<QLabel>(this, "statusLabel")),
@@ -150,6 +154,7 @@ PrintWindow::PrintWindow(QWidget* parent)
   grid->addWidget(chooseFolderButton_, 4, 2);
   auto* actions = new QHBoxLayout;
   actions->addWidget(pdfButton_);
+  actions->addWidget(previewButton_);
   actions->addWidget(printButton_);
   actions->addWidget(progressBar_, 1);
   actions->addWidget(cancelButton_);
@@ -165,7 +170,7 @@ PrintWindow::PrintWindow(QWidget* parent)
 
   QList<QWidget*> order{classBox_, pupilsBox_, openRosterButton_, seedBox_, newSeedButton_};
   order << choices_->Controls();
-  order << QList<QWidget*>{folderBox_,   chooseFolderButton_, pdfButton_,
+  order << QList<QWidget*>{folderBox_,   chooseFolderButton_, pdfButton_,       previewButton_,
                            printButton_, cancelButton_,       openFolderButton_};
   for (qsizetype i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
@@ -183,6 +188,7 @@ PrintWindow::PrintWindow(QWidget* parent)
   connect(chooseFolderButton_, &QPushButton::clicked, this, &PrintWindow::ChooseFolder);
   connect(pdfButton_, &QPushButton::clicked, this, &PrintWindow::WritePdfs);
   connect(printButton_, &QPushButton::clicked, this, &PrintWindow::ChoosePrinter);
+  connect(previewButton_, &QPushButton::clicked, this, &PrintWindow::Preview);
   connect(cancelButton_, &QPushButton::clicked, this, &PrintWindow::Cancel);
   connect(openFolderButton_, &QPushButton::clicked, this, &PrintWindow::OpenFolder);
   connect(&run_, &QFutureWatcher<Outcome>::finished, this, &PrintWindow::FinishRun);
@@ -408,20 +414,104 @@ void PrintWindow::WritePdfs() {
   });
 }
 
-void PrintWindow::ChoosePrinter() {
+std::unique_ptr<QPrinter> PrintWindow::NewPrinter() const {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setPageLayout(tessorin::paper::A4Layout());
   printer->setDocName(QStringLiteral("Tessorin ") + classBox_->text());
+  return printer;
+}
+
+void PrintWindow::ChoosePrinter() {
+  // The list, the names and the font are checked before any printer is chosen.
+  if (Busy() || !PrepareSets()) {
+    return;
+  }
+  const tessorin::paper::JobPlan job = tessorin::paper::PlanJob(sets_, false, choices_->Choice());
+  statusLabel_->setText(
+      QStringLiteral("这次打印：%1 名学生，共 %2 页").arg(sets_.size()).arg(job.pages));
+  auto printer = NewPrinter();
+  printer->setFromTo(1, job.pages);
   QPrintDialog dialog(printer.get(), this);
+  dialog.setMinMax(1, job.pages);
   if (dialog.exec() != QDialog::Accepted) {
     return;
   }
   const bool twoSided = tessorin::paper::PrintsTwoSided(*printer);
+  const Sent sent = WhatIsSent(*printer, twoSided);
+  if (sent.pages == 0) {
+    return;  // said already
+  }
+  constexpr int kAskAboveSheets = 200;
+  const int sheets =
+      (twoSided ? (sent.pages + 1) / 2 : sent.pages) * std::max(printer->copyCount(), 1);
+  if (sheets > kAskAboveSheets &&
+      QMessageBox::question(
+          this, windowTitle(),
+          QStringLiteral("这次要打印 %1 名学生，共 %2 页，用纸 %3 张（%4）。要打印吗？")
+              .arg(sent.pupils)
+              .arg(sent.pages)
+              .arg(sheets)
+              .arg(twoSided ? QStringLiteral("双面") : QStringLiteral("单面"))) !=
+          QMessageBox::Yes) {
+    statusLabel_->setText(QStringLiteral("没有打印"));
+    return;
+  }
   Print(std::move(printer), twoSided);
+}
+
+PrintWindow::Sent PrintWindow::WhatIsSent(const QPrinter& printer, bool twoSided) {
+  const tessorin::paper::JobPlan job =
+      tessorin::paper::PlanJob(sets_, twoSided, choices_->Choice());
+  int first = 1;
+  int last = job.pages;
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = printer.fromPage();
+    last = printer.toPage() > 0 ? std::min(printer.toPage(), job.pages) : job.pages;
+  }
+  if (first > last) {
+    ShowError(QStringLiteral("这次打印只有 %1 页，所选的第 %2 页起没有内容；请重新选择页码")
+                  .arg(job.pages)
+                  .arg(first));
+    return {};
+  }
+  // The pupils with a page in the range: a set's pages run from its start to the next start.
+  std::set<std::size_t> pupils;
+  for (std::size_t i = 0; i < job.firstPages.size(); ++i) {
+    const int start = job.firstPages[i];
+    const int end = i + 1 < job.firstPages.size() ? job.firstPages[i + 1] - 1 : job.pages;
+    if (start <= last && end >= first) {
+      pupils.insert(i % sets_.size());
+    }
+  }
+  return {static_cast<int>(pupils.size()), last - first + 1};
+}
+
+void PrintWindow::Preview() {
+  if (Busy() || !PrepareSets()) {
+    return;
+  }
+  const tessorin::paper::PaperChoice choice = choices_->Choice();
+  auto printer = NewPrinter();
+  QPrintPreviewDialog preview(printer.get(), this);
+  preview.setObjectName(QStringLiteral("previewDialog"));
+  preview.setWindowTitle(QStringLiteral("预览"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, choice](QPrinter* target) {
+    const bool twoSided = tessorin::paper::PrintsTwoSided(*target);
+    if (target->paintEngine()->type() == QPaintEngine::Picture) {  // the preview's own pages
+      tessorin::paper::PreviewSets(*target, sets_, twoSided, choice);
+    } else {  // 打印 in the preview: the job goes to the printer whole, as from 打印…
+      static_cast<void>(tessorin::paper::PrintSets(*target, sets_, twoSided, choice));
+    }
+  });
+  preview.exec();
 }
 
 void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
   if (Busy() || !PrepareSets()) {
+    return;
+  }
+  sent_ = WhatIsSent(*printer, twoSided);
+  if (sent_.pages == 0) {
     return;
   }
   printer_ = std::move(printer);
@@ -446,8 +536,9 @@ void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
 }
 
 QList<QWidget*> PrintWindow::Inputs() const {
-  return {classBox_,  pupilsBox_,          openRosterButton_, seedBox_,    choices_,
-          folderBox_, chooseFolderButton_, pdfButton_,        printButton_};
+  return {classBox_,      pupilsBox_,     openRosterButton_, seedBox_,
+          newSeedButton_, choices_,       folderBox_,        chooseFolderButton_,
+          pdfButton_,     previewButton_, printButton_};
 }
 
 // Everything that could change the run waits while it goes on; only Cancel stays.
@@ -495,13 +586,15 @@ void PrintWindow::FinishRun() {
   cancelButton_->setVisible(false);
   const bool pdfs = running_ == Run::Pdfs;
   if (outcome.done) {
-    statusLabel_->setText(
-        pdfs
-            ? QStringLiteral("已生成 %1 份 PDF（另有%2和%3），保存在 %4")
-                  .arg(sets_.size())
-                  .arg(QFileInfo(kClassProblemsFile).completeBaseName(),
-                       QFileInfo(kClassAnswersFile).completeBaseName(), folderBox_->text())
-            : QStringLiteral("已把 %1 名学生的%2送去打印").arg(sets_.size()).arg(PartsWords(ran_)));
+    statusLabel_->setText(pdfs ? QStringLiteral("已生成 %1 份 PDF（另有%2和%3），保存在 %4")
+                                     .arg(sets_.size())
+                                     .arg(QFileInfo(kClassProblemsFile).completeBaseName(),
+                                          QFileInfo(kClassAnswersFile).completeBaseName(),
+                                          folderBox_->text())
+                               : QStringLiteral("已把 %1 名学生的%2送去打印，共 %3 页")
+                                     .arg(sent_.pupils)
+                                     .arg(PartsWords(ran_))
+                                     .arg(sent_.pages));
     openFolderButton_->setVisible(pdfs);
     // The seed stays for the next run, so PDFs and a printout made one after the other match.
     statusLabel_->setText(statusLabel_->text() +

@@ -57,6 +57,7 @@ private slots:
   void ChooseRoster();
   void ChooseFolder();
   void ChoosePrinter();
+  void Preview();
   void Cancel();
   void OpenFolder();
   void FinishRun();
@@ -69,6 +70,13 @@ private:
   enum class Run { Pdfs, Printing };
 
   enum class EarlierRun { Replace, NewFolder, Cancel };
+  // What a print job sends, within the printer's page range.
+  struct Sent {
+    int pupils = 0;
+    int pages = 0;  // none: the range selects nothing (said in the window)
+  };
+  [[nodiscard]] Sent WhatIsSent(const QPrinter& printer, bool twoSided);
+  [[nodiscard]] std::unique_ptr<QPrinter> NewPrinter() const;
 
   [[nodiscard]] bool PrepareSets();
   // The pupils box was changed: by the teacher, or to show a list just read.
@@ -95,6 +103,7 @@ private:
   QPushButton* chooseFolderButton_;
   QPushButton* pdfButton_;
   QPushButton* printButton_;
+  QPushButton* previewButton_;
   QProgressBar* progressBar_;
   QPushButton* cancelButton_;
   QLabel* statusLabel_;
@@ -113,5 +122,6 @@ private:
   std::atomic<bool> cancel_{false};
   QFutureWatcher<Outcome> run_;
   Run running_ = Run::Pdfs;
-  tessorin::paper::PaperChoice ran_;  // what the last print run put on paper
+  tessorin::paper::PaperChoice ran_;
+  Sent sent_;  // what the last print run sent  // what the last print run put on paper
 };

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "command_line.h"
@@ -65,6 +68,8 @@ private slots:
   void everythingIsReachableByKeyboard();
   void anOpenedListIsReadOnceUntilTheBoxIsEdited();
   void escapeCancelsAndTheFocusLandsOnTheResult();
+  void thePreviewShowsTheWholeJob();
+  void aRangeIsCountedAndOneThatSelectsNothingIsRefused();
 
 private:
   template <typename T>
@@ -300,7 +305,7 @@ void PrintWindowTest::everythingIsReachableByKeyboard() {
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   for (const char* next : {"pupilsBox", "openRosterButton", "seedBox", "newSeedButton", "partsBox",
                            "firstSheetBox", "lastSheetBox", "roomyBox", "folderBox",
-                           "chooseFolderButton", "pdfButton", "printButton"}) {
+                           "chooseFolderButton", "pdfButton", "previewButton", "printButton"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
   }
@@ -346,6 +351,48 @@ void PrintWindowTest::escapeCancelsAndTheFocusLandsOnTheResult() {
   SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三"), QStringLiteral("7"));
   RunWith("pdfButton");
   QCOMPARE(QApplication::focusWidget(), Control<QPushButton>("openFolderButton"));
+}
+
+void PrintWindowTest::thePreviewShowsTheWholeJob() {
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
+  int pages = -1;
+  QTimer::singleShot(0, this, [&pages] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    QVERIFY(preview != nullptr);
+    auto* widget = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(widget != nullptr);
+    pages = widget->pageCount();
+    preview->reject();
+  });
+  QTest::mouseClick(Control<QPushButton>("previewButton"), Qt::LeftButton);
+  QCOMPARE(pages, 2 * 34);
+}
+
+// Pages 35 to 60 of two pupils' job are the second pupil's problems; past the job, nothing.
+void PrintWindowTest::aRangeIsCountedAndOneThatSelectsNothingIsRefused() {
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
+  Control<QComboBox>("partsBox")
+      ->setCurrentText(QStringLiteral("题目和答案（每个学生的答案紧跟在题目后）"));
+  const auto printer = [this](int from, int to) {
+    auto made = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    made->setOutputFormat(QPrinter::PdfFormat);
+    made->setOutputFileName(out_->filePath(QStringLiteral("range.pdf")));
+    made->setPrintRange(QPrinter::PageRange);
+    made->setFromTo(from, to);
+    return made;
+  };
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  window_->Print(printer(35, 60), false);
+  QVERIFY(ended.wait(120000));
+  QVERIFY2(Control<QLabel>("statusLabel")
+               ->text()
+               .contains(QStringLiteral("已把 1 名学生的题目和答案送去打印，共 26 页")),
+           qPrintable(Control<QLabel>("statusLabel")->text()));
+
+  window_->Print(printer(69, 80), false);
+  QVERIFY(!window_->Busy());
+  QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("只有 68 页")),
+           qPrintable(Control<QLabel>("errorLabel")->text()));
 }
 
 QTEST_MAIN(PrintWindowTest)
