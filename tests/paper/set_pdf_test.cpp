@@ -263,6 +263,26 @@ TEST_F(SetPdf, APageRangePrintsThoseJobPagesUnderTheirOwnHeaders) {
   EXPECT_EQ(pages[3].value(0), WithoutSpaces(RunningHeader(sets[1], false, {3, 4}, 2, 34)));
 }
 
+// Two-sided, a range from an even page: an empty front first, so page 36 (a back in the whole
+// job) stays a back and the second pupil's first page, 35 in the job, would stay a front.
+TEST_F(SetPdf, ATwoSidedRangeKeepsBacksOnBacks) {
+  const std::vector<PaperSet> sets =
+      BuildPaperSets(5, 1, {{kClass, QStringLiteral("甲")}, {kClass, QStringLiteral("乙")}});
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir_.filePath(QStringLiteral("backs.pdf")));
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(36, 37);
+  ASSERT_TRUE(PrintSets(printer, sets, true));
+  const std::vector<QStringList> pages = PdfPageLines(printer.outputFileName());
+  ASSERT_EQ(pages.size(), 3U);
+  EXPECT_TRUE(pages[0].isEmpty());
+  EXPECT_EQ(pages[1].value(0), WithoutSpaces(RunningHeader(sets[1], false, {3, 4}, 2, 34)));
+  EXPECT_EQ(pages[2].value(0), WithoutSpaces(RunningHeader(sets[1], false, {5, 6}, 3, 34)));
+}
+
 // Worksheet pages 7 to 9 only: the problems on two printed pages, the key on one, every sheet
 // keeping its own number (Page7) and every header naming the sheets it holds.
 TEST(SetPdfText, ARangeOfWorksheetPagesKeepsTheirNumbers) {
