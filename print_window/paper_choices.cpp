@@ -74,6 +74,18 @@ PaperChoice PaperChoices::Choice() const {
           {{firstSheetBox_->value(), lastSheetBox_->value()}, roomyBox_->isChecked()}};
 }
 
+void PaperChoices::SetChoice(const PaperChoice& choice) {
+  for (std::size_t i = 0; i < std::size(kPartsItems); ++i) {
+    if (kPartsItems[i].parts == choice.parts && kPartsItems[i].keysAtEnd == choice.keysAtEnd) {
+      partsBox_->setCurrentIndex(static_cast<int>(i));
+    }
+  }
+  lastSheetBox_->setValue(SheetRange::kSheets);
+  firstSheetBox_->setValue(choice.layout.sheets.first);
+  lastSheetBox_->setValue(choice.layout.sheets.last);
+  roomyBox_->setChecked(choice.layout.roomy);
+}
+
 QList<QWidget*> PaperChoices::Controls() const {
   return {partsBox_, firstSheetBox_, lastSheetBox_, roomyBox_};
 }

@@ -18,6 +18,8 @@ public:
   explicit PaperChoices(QWidget* parent = nullptr);
 
   [[nodiscard]] tessorin::paper::PaperChoice Choice() const;
+  /// Shows `choice`, as remembered from an earlier session.
+  void SetChoice(const tessorin::paper::PaperChoice& choice);
 
   /// The controls in the order the keyboard reaches them.
   [[nodiscard]] QList<QWidget*> Controls() const;

@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -192,7 +192,25 @@ PrintWindow::PrintWindow(QWidget* parent)
   connect(cancelButton_, &QPushButton::clicked, this, &PrintWindow::Cancel);
   connect(openFolderButton_, &QPushButton::clicked, this, &PrintWindow::OpenFolder);
   connect(&run_, &QFutureWatcher<Outcome>::finished, this, &PrintWindow::FinishRun);
+  Recall();
   UpdateDefaultFolder();
+}
+
+void PrintWindow::Recall() {
+  memory_ = WindowMemory::Load();
+  classBox_->setText(memory_.classText);
+  if (!memory_.chosenFolder.isEmpty()) {
+    folderBox_->setText(memory_.chosenFolder);
+    folderTyped_ = true;
+  }
+  choices_->SetChoice(memory_.choice);
+}
+
+void PrintWindow::Remember() {
+  memory_.classText = classBox_->text();
+  memory_.chosenFolder = folderTyped_ ? folderBox_->text() : QString();
+  memory_.choice = choices_->Choice();
+  memory_.Save();
 }
 
 PrintWindow::~PrintWindow() {
@@ -279,9 +297,10 @@ void PrintWindow::CountPupils() {
 
 void PrintWindow::ChooseRoster() {
   const QString path = QFileDialog::getOpenFileName(
-      this, QStringLiteral("打开学生名单"), QString(),
+      this, QStringLiteral("打开学生名单"), memory_.rosterFolder,
       QStringLiteral("学生名单 (*.txt *.csv *.tsv *.xlsx *.xls *.et *.ods);;所有文件 (*)"));
   if (!path.isEmpty()) {
+    memory_.rosterFolder = QFileInfo(path).absolutePath();
     OpenRoster(path);
   }
 }
@@ -418,6 +437,7 @@ std::unique_ptr<QPrinter> PrintWindow::NewPrinter() const {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setPageLayout(tessorin::paper::A4Layout());
   printer->setDocName(QStringLiteral("Tessorin ") + classBox_->text());
+  memory_.GiveTo(*printer);
   return printer;
 }
 
@@ -436,6 +456,7 @@ void PrintWindow::ChoosePrinter() {
   if (dialog.exec() != QDialog::Accepted) {
     return;
   }
+  memory_.TakeFrom(*printer);
   const bool twoSided = tessorin::paper::PrintsTwoSided(*printer);
   const Sent sent = WhatIsSent(*printer, twoSided);
   if (sent.pages == 0) {
@@ -605,6 +626,7 @@ void PrintWindow::FinishRun() {
   } else {
     ShowError(QStringLiteral("没有完成：") + outcome.error);
   }
+  Remember();
   if (openFolderButton_->isVisible()) {
     openFolderButton_->setFocus();
   } else {
@@ -662,6 +684,7 @@ QString PrintWindow::FreshFolder(const QString& folder) {
 
 void PrintWindow::closeEvent(QCloseEvent* event) {
   if (!Busy()) {
+    Remember();
     event->accept();
     return;
   }

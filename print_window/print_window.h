@@ -9,6 +9,7 @@
 #include "paper/paper_set.h"
 #include "paper/plan/paper_parts.h"
 #include "roster/pupil.h"
+#include "window_memory.h"
 
 class PaperChoices;
 class QLabel;
@@ -82,6 +83,9 @@ private:
   // The pupils box was changed: by the teacher, or to show a list just read.
   void PupilsEdited();
   void CountPupils();
+  // Takes up what the last session left, and keeps this one's for the next.
+  void Recall();
+  void Remember();
   // Asks what to do with the PDFs an earlier run left in `folder`.
   [[nodiscard]] EarlierRun AskAboutEarlierRun(const QString& folder, int files);
   // `folder` with the first of -2, -3 ... that names nothing yet.
@@ -123,5 +127,6 @@ private:
   QFutureWatcher<Outcome> run_;
   Run running_ = Run::Pdfs;
   tessorin::paper::PaperChoice ran_;
-  Sent sent_;  // what the last print run sent  // what the last print run put on paper
+  Sent sent_;            // what the last print run sent
+  WindowMemory memory_;  // what the last print run put on paper
 };

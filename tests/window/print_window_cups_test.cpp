@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -100,6 +102,7 @@ private:
   QString queue_;
   QString printed_;
   int jobsBefore_ = 0;
+  std::unique_ptr<QTemporaryDir> settings_;
   std::unique_ptr<PrintWindow> window_;
 };
 
@@ -112,6 +115,9 @@ void PrintWindowCupsTest::initTestCase() {
 }
 
 void PrintWindowCupsTest::init() {
+  // Each test starts from nothing remembered, and never touches the user's own settings.
+  settings_ = std::make_unique<QTemporaryDir>();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
   QFile::remove(printed_);
   jobsBefore_ = Jobs(CUPS_WHICHJOBS_ALL);
   window_ = std::make_unique<PrintWindow>();

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,10 +95,14 @@ private:
 
   std::unique_ptr<QTemporaryDir> out_;
   QString folder_;
+  std::unique_ptr<QTemporaryDir> settings_;
   std::unique_ptr<PrintWindow> window_;
 };
 
 void PrintWindowFolderTest::init() {
+  // Each test starts from nothing remembered, and never touches the user's own settings.
+  settings_ = std::make_unique<QTemporaryDir>();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
   out_ = std::make_unique<QTemporaryDir>();
   folder_ = out_->filePath(QStringLiteral("四(2)班"));
   window_ = std::make_unique<PrintWindow>();

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStringEncoder>
@@ -69,6 +70,7 @@ private slots:
   void anOpenedListIsReadOnceUntilTheBoxIsEdited();
   void escapeCancelsAndTheFocusLandsOnTheResult();
   void thePreviewShowsTheWholeJob();
+  void theNextSessionStartsWhereThisOneEnded();
   void aRangeIsCountedAndOneThatSelectsNothingIsRefused();
 
 private:
@@ -104,11 +106,15 @@ private:
     return QString::fromUtf8(text.readAllStandardOutput());
   }
 
+  std::unique_ptr<QTemporaryDir> settings_;
   std::unique_ptr<PrintWindow> window_;
   std::unique_ptr<QTemporaryDir> out_;
 };
 
 void PrintWindowTest::init() {
+  // Each test starts from nothing remembered, and never touches the user's own settings.
+  settings_ = std::make_unique<QTemporaryDir>();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
   out_ = std::make_unique<QTemporaryDir>();
   window_ = std::make_unique<PrintWindow>();
   window_->show();
@@ -393,6 +399,25 @@ void PrintWindowTest::aRangeIsCountedAndOneThatSelectsNothingIsRefused() {
   QVERIFY(!window_->Busy());
   QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("只有 68 页")),
            qPrintable(Control<QLabel>("errorLabel")->text()));
+}
+
+void PrintWindowTest::theNextSessionStartsWhereThisOneEnded() {
+  SetUp(QStringLiteral("四(5)班"), QStringLiteral("张三"), QStringLiteral("5"));
+  const QString folder = out_->filePath(QStringLiteral("my folder"));
+  Control<QLineEdit>("folderBox")->clear();
+  QTest::keyClicks(Control<QLineEdit>("folderBox"), folder);  // typed: a folder of the teacher's
+  Control<QComboBox>("partsBox")->setCurrentText(QStringLiteral("只要题目"));
+  Control<QSpinBox>("lastSheetBox")->setValue(5);
+  Control<QSpinBox>("firstSheetBox")->setValue(3);
+  RunWith("pdfButton");
+  window_->close();
+
+  window_ = std::make_unique<PrintWindow>();
+  QCOMPARE(Control<QLineEdit>("classBox")->text(), QStringLiteral("四(5)班"));
+  QCOMPARE(Control<QLineEdit>("folderBox")->text(), folder);
+  QCOMPARE(Control<QComboBox>("partsBox")->currentText(), QStringLiteral("只要题目"));
+  QCOMPARE(Control<QSpinBox>("firstSheetBox")->value(), 3);
+  QCOMPARE(Control<QSpinBox>("lastSheetBox")->value(), 5);
 }
 
 QTEST_MAIN(PrintWindowTest)
