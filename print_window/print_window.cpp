@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -91,6 +92,7 @@ PrintWindow::PrintWindow(QWidget* parent)
       openRosterButton_(
           Make<QPushButton>(this, "openRosterButton", QStringLiteral("打开名单(&O)…"))),
       seedBox_(Make<QLineEdit>(this, "seedBox", NewSeed())),
+      setBox_(Make<QSpinBox>(this, "setBox")),
       newSeedButton_(Make<QPushButton>(this, "newSeedButton", QStringLiteral("换一批题目(&N)"))),
       choices_(Make<PaperChoices>(this, "paperChoices")),
       folderBox_(Make<QLineEdit>(this, "folderBox")),
@@ -112,6 +114,10 @@ PrintWindow::PrintWindow(QWidget* parent)
   classBox_->setPlaceholderText(QStringLiteral("例如 四(2)班"));
   pupilsBox_->setPlaceholderText(QStringLiteral("每行一个姓名；可以从表格里复制一列粘贴进来"));
   pupilsBox_->setTabChangesFocus(true);
+  // A lost page names its 题目编号 and 第 N 套: with that one pupil listed and N here, the same
+  // set is made again, as --seed and --set do.
+  setBox_->setRange(1, 100000);
+  setBox_->setToolTip(QStringLiteral("补印丢了的卷子：照页眉填上“第 N 套”，名单里只留这名学生"));
   seedBox_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), seedBox_));
   seedBox_->setToolTip(QStringLiteral(
@@ -145,7 +151,12 @@ PrintWindow::PrintWindow(QWidget* parent)
   listSide->addStretch();
   grid->addLayout(listSide, 1, 2);
   grid->addWidget(label(QStringLiteral("题目编号(&E)"), seedBox_), 2, 0);
-  grid->addWidget(seedBox_, 2, 1);
+  auto* seedRow = new QHBoxLayout;
+  seedRow->addWidget(seedBox_, 1);
+  seedRow->addWidget(label(QStringLiteral("第一名学生用第(&I)"), setBox_));
+  seedRow->addWidget(setBox_);
+  seedRow->addWidget(new QLabel(QStringLiteral("套"), this));
+  grid->addLayout(seedRow, 2, 1);
   grid->addWidget(newSeedButton_, 2, 2);
   grid->addWidget(label(QStringLiteral("打印内容(&P)"), choices_->Controls().front()), 3, 0);
   grid->addWidget(choices_, 3, 1, 1, 2);
@@ -168,7 +179,8 @@ PrintWindow::PrintWindow(QWidget* parent)
   grid->setRowStretch(1, 1);
   resize(640, 520);
 
-  QList<QWidget*> order{classBox_, pupilsBox_, openRosterButton_, seedBox_, newSeedButton_};
+  QList<QWidget*> order{classBox_, pupilsBox_, openRosterButton_,
+                        seedBox_,  setBox_,    newSeedButton_};
   order << choices_->Controls();
   order << QList<QWidget*>{folderBox_,   chooseFolderButton_, pdfButton_,       previewButton_,
                            printButton_, cancelButton_,       openFolderButton_};
@@ -182,7 +194,10 @@ PrintWindow::PrintWindow(QWidget* parent)
   for (QLineEdit* box : {classBox_, seedBox_, folderBox_}) {
     connect(box, &QLineEdit::returnPressed, this, &PrintWindow::WritePdfs);
   }
-  connect(newSeedButton_, &QPushButton::clicked, this, [this] { seedBox_->setText(NewSeed()); });
+  connect(newSeedButton_, &QPushButton::clicked, this, [this] {
+    seedBox_->setText(NewSeed());
+    setBox_->setValue(1);
+  });
   connect(folderBox_, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
   connect(openRosterButton_, &QPushButton::clicked, this, &PrintWindow::ChooseRoster);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &PrintWindow::ChooseFolder);
@@ -260,6 +275,7 @@ void PrintWindow::OpenRoster(const QString& path) {
   fromList_ = true;
   CountPupils();
   seedBox_->setText(NewSeed());  // another class gets problems of its own
+  setBox_->setValue(1);
   errorLabel_->clear();
   QStringList notes;
   if (!roster.sheetName.isEmpty()) {
@@ -353,7 +369,8 @@ bool PrintWindow::PrepareSets() {
     ShowError(QStringLiteral("题目编号应是 0 到 4294967295 之间的整数"));
     return false;
   }
-  sets_ = tessorin::paper::BuildPaperSets(static_cast<std::uint32_t>(seed), 1, pupils);
+  sets_ = tessorin::paper::BuildPaperSets(static_cast<std::uint32_t>(seed),
+                                          static_cast<std::uint64_t>(setBox_->value()), pupils);
   return true;
 }
 
@@ -557,9 +574,8 @@ void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
 }
 
 QList<QWidget*> PrintWindow::Inputs() const {
-  return {classBox_,      pupilsBox_,     openRosterButton_, seedBox_,
-          newSeedButton_, choices_,       folderBox_,        chooseFolderButton_,
-          pdfButton_,     previewButton_, printButton_};
+  return {classBox_, pupilsBox_, openRosterButton_,   seedBox_,   setBox_,        newSeedButton_,
+          choices_,  folderBox_, chooseFolderButton_, pdfButton_, previewButton_, printButton_};
 }
 
 // Everything that could change the run waits while it goes on; only Cancel stays.

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class RunFolder;
 
 /// The window teachers print a class with: a class and its pupils (typed, pasted or opened from
@@ -101,6 +102,7 @@ private:
   QLabel* pupilsCount_;
   QPushButton* openRosterButton_;
   QLineEdit* seedBox_;
+  QSpinBox* setBox_;
   QPushButton* newSeedButton_;
   PaperChoices* choices_;
   QLineEdit* folderBox_;

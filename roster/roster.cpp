@@ -121,12 +121,18 @@ bool ReadRoster(const QString& path, const QString& defaultClass, Roster& roster
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     error.detail = file.errorString().toStdU16String();
+    const QFileInfo info(path);
+    error.chineseDetail = !info.exists() ? u"文件不存在"
+                          : info.isDir() ? u"这是一个文件夹，不是名单文件"
+                          : !info.isReadable() ? u"没有读取这个文件的权限"
+                                               : u"读取文件出错";
     return false;
   }
   // One byte past the limit is enough to know; a mistaken huge file is never read whole.
   const QByteArray bytes = file.read(kMaxFileBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     error.detail = file.errorString().toStdU16String();
+    error.chineseDetail = u"读取文件出错";
     return false;
   }
   return ReadRosterBytes(bytes, path, defaultClass, roster, error);

@@ -135,7 +135,8 @@ std::u16string ChineseMessage(const RosterProblem& p, std::u16string_view listNa
   const std::u16string detail = OneLine(p.detail);
   switch (p.kind) {
     case Kind::CannotRead:
-      return u"无法读取名单 " + OneLine(listName) + u"：" + detail;
+      return u"无法读取名单 " + OneLine(listName) + u"：" +
+             (p.chineseDetail.empty() ? detail : OneLine(p.chineseDetail));
     case Kind::TooLarge:
       return where + u"文件太大，不像是班级名单（最多 " + Number(kMaxFileBytes >> 20) +
              u" MiB，工作簿解压后最多 " + Number(kMaxUnpackedBytes >> 20) + u" MiB）";

@@ -40,6 +40,7 @@ struct RosterProblem {
   int line = 0;  // from 1; 0 when no one line is to blame
   std::u16string part;
   std::u16string detail;
+  std::u16string chineseDetail;  // the reason in Chinese, where the detail is the system's English
 };
 
 /// One line in English, for the command line. `listName` names the list (its path).

@@ -71,6 +71,7 @@ private slots:
   void escapeCancelsAndTheFocusLandsOnTheResult();
   void thePreviewShowsTheWholeJob();
   void theNextSessionStartsWhereThisOneEnded();
+  void aLostPupilsSetIsMadeAgainFromItsNumber();
   void aRangeIsCountedAndOneThatSelectsNothingIsRefused();
 
 private:
@@ -195,6 +196,16 @@ void PrintWindowTest::aBadClassListIsExplainedInChinese() {
   QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("加一行标题")),
            qPrintable(Control<QLabel>("errorLabel")->text()));
   QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("王五"));
+
+  // What the system says of a file it cannot open reaches the window in Chinese too.
+  window_->OpenRoster(out_->filePath(QStringLiteral("不在这里.csv")));
+  QVERIFY2(Control<QLabel>("errorLabel")->text().endsWith(QStringLiteral("：文件不存在")),
+           qPrintable(Control<QLabel>("errorLabel")->text()));
+  window_->OpenRoster(out_->path());
+  QVERIFY2(Control<QLabel>("errorLabel")
+               ->text()
+               .endsWith(QStringLiteral("：这是一个文件夹，不是名单文件")),
+           qPrintable(Control<QLabel>("errorLabel")->text()));
 }
 
 void PrintWindowTest::errorsAreShownAndNothingIsWritten_data() {
@@ -309,8 +320,8 @@ void PrintWindowTest::printsWhatThePaperChoicesSay() {
 void PrintWindowTest::everythingIsReachableByKeyboard() {
   Control<QLineEdit>("classBox")->setFocus();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-  for (const char* next : {"pupilsBox", "openRosterButton", "seedBox", "newSeedButton", "partsBox",
-                           "firstSheetBox", "lastSheetBox", "roomyBox", "folderBox",
+  for (const char* next : {"pupilsBox", "openRosterButton", "seedBox", "setBox", "newSeedButton",
+                           "partsBox", "firstSheetBox", "lastSheetBox", "roomyBox", "folderBox",
                            "chooseFolderButton", "pdfButton", "previewButton", "printButton"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
@@ -418,6 +429,19 @@ void PrintWindowTest::theNextSessionStartsWhereThisOneEnded() {
   QCOMPARE(Control<QComboBox>("partsBox")->currentText(), QStringLiteral("只要题目"));
   QCOMPARE(Control<QSpinBox>("firstSheetBox")->value(), 3);
   QCOMPARE(Control<QSpinBox>("lastSheetBox")->value(), 5);
+}
+
+// The page header of 乙's lost set says 题目编号 5 第 2 套: listed alone from set 2, the same PDF.
+void PrintWindowTest::aLostPupilsSetIsMadeAgainFromItsNumber() {
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("甲\n乙"), QStringLiteral("5"));
+  RunWith("pdfButton");
+  const QString folder = out_->filePath(QStringLiteral("四(2)班"));
+  const QByteArray lost = ReadFile(QDir(folder).filePath(QStringLiteral("02-乙.pdf")));
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("乙"), QStringLiteral("5"));
+  Control<QSpinBox>("setBox")->setValue(2);
+  Control<QLineEdit>("folderBox")->setText(out_->filePath(QStringLiteral("again")));
+  RunWith("pdfButton");
+  QCOMPARE(ReadFile(out_->filePath(QStringLiteral("again/01-乙.pdf"))), lost);
 }
 
 QTEST_MAIN(PrintWindowTest)
