@@ -109,6 +109,9 @@ void tw_widest_header(std::uint32_t classUnits, std::uint32_t nameUnits, std::ui
       {entries.classText, entries.nameText, seed, static_cast<std::uint64_t>(setNumber)}));
 }
 
+/// Columns of the key on a printed page: the type is sized so each column holds its widest line.
+int tw_key_columns(int roomy) { return paper::ShapeOf(true, roomy != 0).columns; }
+
 /// The last build on paper, as JSON: its printed pages in order, each with its running header,
 /// the pitch of its rows in line heights, its columns, and its lines as [row, column, text].
 /// `parts`: 0 problems, 1 answers, 2 both. `roomLines`: line heights below the header.

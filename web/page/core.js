@@ -48,6 +48,8 @@ export class Core {
     return this.result();
   }
 
+  keyColumns(roomy) { return this.module._tw_key_columns(roomy ? 1 : 0); }
+
   // The last build's printed pages: [{ answers, pitch, columns, header, lines: [[row, column,
   // text]] }]. `layout`: { parts, first, last, roomy }.
   plan(set, layout, roomLines) {
