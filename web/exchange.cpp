@@ -50,7 +50,8 @@ JsonWriter& JsonWriter::String(std::u16string_view text) {
 JsonWriter& JsonWriter::Number(double value) {
   // Whole numbers and line-height fractions only; 17 digits keep a double exact.
   char digits[32];
-  const int length = std::snprintf(digits, sizeof digits, "%.17g", std::isfinite(value) ? value : 0);
+  const int length =
+      std::snprintf(digits, sizeof digits, "%.17g", std::isfinite(value) ? value : 0);
   json_.append(digits, digits + length);
   return *this;
 }

@@ -25,9 +25,9 @@ std::vector<std::vector<TableRow>> sheets;  // a workbook's rows, until its shee
 
 // Reads a whole number the page wrote as two code units, low half first.
 std::uint32_t Wide(std::u16string_view units, std::size_t at) {
-  return at + 1 < units.size()
-             ? static_cast<std::uint32_t>(units[at]) | (static_cast<std::uint32_t>(units[at + 1]) << 16)
-             : 0;
+  return at + 1 < units.size() ? static_cast<std::uint32_t>(units[at]) |
+                                     (static_cast<std::uint32_t>(units[at + 1]) << 16)
+                               : 0;
 }
 
 }  // namespace

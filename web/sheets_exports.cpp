@@ -36,8 +36,8 @@ Entries EntriesOf(std::uint32_t classUnits, std::uint32_t nameUnits) {
 // numbers its blocks from the first of them.
 void KeepSheets(std::vector<TextBlock>& blocks, SheetRange range) {
   if (blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)) {
-    blocks = std::vector<TextBlock>(blocks.begin() + (range.first - 1),
-                                    blocks.begin() + range.last);
+    blocks =
+        std::vector<TextBlock>(blocks.begin() + (range.first - 1), blocks.begin() + range.last);
   }
 }
 
@@ -90,7 +90,9 @@ void tw_build(std::uint32_t classUnits, std::uint32_t nameUnits) {
 }
 
 /// The last build's problems (0) or answers (1) into the result.
-void tw_sheet_text(int answers) { SetResult(answers != 0 ? built.answersText : built.problemsText); }
+void tw_sheet_text(int answers) {
+  SetResult(answers != 0 ? built.answersText : built.problemsText);
+}
 
 /// The pupil's class or name when too long for paper, as one Chinese line naming `where`
 /// (the input's third part); an empty result when both fit.
@@ -127,9 +129,9 @@ void tw_plan(std::uint32_t classUnits, std::uint32_t nameUnits, std::uint32_t se
   }
   PlannedPart problems{paper::TextBlocks(built.problemsText), {}, false};
   PlannedPart answers{paper::TextBlocks(built.answersText), {}, true};
-  const int offset =
-      problems.blocks.size() == static_cast<std::size_t>(SheetRange::kSheets) ? sheets.first - 1
-                                                                               : 0;
+  const int offset = problems.blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)
+                         ? sheets.first - 1
+                         : 0;
   KeepSheets(problems.blocks, sheets);
   KeepSheets(answers.blocks, sheets);
   problems.planned = paper::PlanPart(problems.blocks, paper::ShapeOf(false, roomy != 0), roomLines);

@@ -2,9 +2,11 @@
 // one pupil, and what it sends over the network (nothing).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { clickPrint, inkOf, launch, openPage, pdfPages, printedPages, scratch, typeInto } from './browser.mjs';
-import { native } from './helpers.mjs';
+import { native, webBuild } from './helpers.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -153,4 +155,34 @@ test('the single file opens from file:// and asks the network for nothing', asyn
   assert.deepEqual(page.errors, []);
   assert.equal((await page.$eval('#Text1', (box) => box.value)).length, 23951 - 640);
   await page.close();
+});
+
+test('the separate files work from a static server, fetching only their own files', async () => {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                  '.wasm': 'application/wasm', '.woff2': 'font/woff2' };
+  const site = path.join(webBuild, 'site');
+  const server = createServer(async (request, response) => {
+    const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
+    try {
+      const body = await readFile(path.join(site, name));
+      response.writeHead(200, { 'content-type': types[path.extname(name)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  try {
+    const page = await openPage(browser, `${origin}/index.html#seed=9&set=2`);
+    await page.click('#Command1');
+    const problems = await page.$eval('#Text1', (box) => box.value);
+    const args = ['--seed', '9', '--set', '2'];
+    assert.ok(Buffer.from(asBuilt(problems)).equals(await native(args)));
+    assert.deepEqual(page.outside.filter((address) => !address.startsWith(`${origin}/`)), []);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    server.close();
+  }
 });
