@@ -67,6 +67,15 @@ async function browserBuild() {
   return perBuild;
 }
 
+// One native BuildWorksheets, as Google Benchmark times it (the same work as _tw_build).
+function nativeCoreBuild() {
+  const output = execFileSync(path.join(root, 'build/default/bench/worksheet_bench'),
+                              ['--benchmark_filter=BM_BuildWorksheets$', '--benchmark_repetitions=3',
+                               '--benchmark_report_aggregates_only=true', '--benchmark_format=json']);
+  const median = JSON.parse(output).benchmarks.find((b) => b.aggregate_name === 'median');
+  return median.real_time / (median.time_unit === 'us' ? 1000 : median.time_unit === 'ns' ? 1e6 : 1);
+}
+
 // One native build, as tessorin-sheets makes and writes them (its output included).
 function nativeBuild() {
   const scratch = mkdtempSync(path.join(tmpdir(), 'tessorin-bench-'));
@@ -93,6 +102,7 @@ for (let i = 0; i < 3; ++i) {
 await browser.close();
 const inBrowser = median(builds);
 const native = nativeBuild();
+const nativeCore = nativeCoreBuild();
 const gzipped = gzipSync(single, { level: 9 }).length;
 
 const rows = [
@@ -103,7 +113,9 @@ const rows = [
   ['first set on screen after navigation starts, median of 9', `${median(loads.map((t) => t.shown)).toFixed(1)} ms`],
   ['one build in Chromium (wasm), median of 3 × 2000', `${(inBrowser * 1000).toFixed(0)} µs`],
   ['one native build, tessorin-sheets --count 10000 with output', `${(native * 1000).toFixed(0)} µs`],
-  ['browser against native (aim ≤ 3×)', `${(inBrowser / native).toFixed(2)}×`],
+  ['one native BuildWorksheets, worksheet_bench median of 3', `${(nativeCore * 1000).toFixed(0)} µs`],
+  ['browser against native BuildWorksheets (aim ≤ 3×)', `${(inBrowser / nativeCore).toFixed(2)}×`],
+  ['browser against tessorin-sheets per set', `${(inBrowser / native).toFixed(2)}×`],
 ];
 for (const [what, figure] of rows) {
   console.log(`${what.padEnd(64)} ${figure}`);
