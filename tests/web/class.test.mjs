@@ -44,7 +44,7 @@ const lists = [
       { name: '说明', rows: [['请在下一张表填写名单'], ['谢谢']] },
       { name: '名单', rows: [['学号', '姓名', '性别'], ...names.slice(0, 3).map((n, i) => [i + 1, n, '男'])] },
     ]),
-    pupils: '班级\t学生01\n班级\t学生02\n班级\t学生03',
+    pupils: '学生01\n学生02\n学生03',
   },
   {
     name: 'a GB18030 CSV with a class column',
@@ -56,7 +56,7 @@ const lists = [
     name: 'UTF-16 text with a byte-order mark, a name a line',
     file: '名单.txt',
     bytes: () => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('王五\r\n赵六\r\n', 'utf16le')]),
-    pupils: '班级\t王五\n班级\t赵六',
+    pupils: '王五\n赵六',
   },
 ];
 
@@ -106,6 +106,21 @@ test('打印全班 prints 40 pasted pupils as one job, each from an odd page', a
       assert.equal(printed[2 * i + 1].trim(), '');
     }
   });
+  await page.close();
+});
+
+test('打印全班 gives an opened list the class typed after it was opened', async () => {
+  const page = await openPage(browser, `${singleFile}#seed=3&set=1`);
+  await openList(page, '名单.xlsx', xlsx([{ name: '名单', rows: [['姓名'], ['张三'], ['李四']] }]));
+  await typeInto(page, '#Text3', '四(3)班');
+  await page.select('#parts', '1');
+  await typeInto(page, '#last-sheet', '1');
+  assert.equal(await clickPrint(page, '#print-class'), '');
+  const printed = await printedPages(page, 'opened.pdf');
+  assert.deepEqual(printed.map((text) => text.split('\n')[0]), [
+    '四(3)班 张三 · 答案 Page1 · 种子 3 第 1 套 · 第 1 页 / 共 1 页', '',
+    '四(3)班 李四 · 答案 Page1 · 种子 3 第 2 套 · 第 1 页 / 共 1 页',
+  ]);
   await page.close();
 });
 

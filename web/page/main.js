@@ -150,35 +150,49 @@ class Page {
     window.print();
   }
 
-  async printClass() {
+  // The class to print: the opened list, read again so pupils without a class take the class
+  // typed now, or else the names pasted in.
+  async classToPrint() {
+    const defaultClass = $('Text3').value;
+    if (this.classFile) {
+      return readClassFile(this.core, this.classFile.bytes, this.classFile.name, defaultClass);
+    }
     const typed = $('pupils').value;
-    const list = this.classList ?? (typed.trim() ? readTypedList(this.core, typed, $('Text3').value) : null);
-    if (!list) {
+    if (!typed.trim()) {
       throw new Error('请先粘贴学生名单，或打开名单文件');
     }
+    return readTypedList(this.core, typed, defaultClass);
+  }
+
+  async printClass() {
+    const list = await this.classToPrint();
     if (list.error) {
       throw new Error(list.error);
     }
+    const listName = this.classFile?.name ?? '学生名单';
     const wanted = this.nextSet();
     const pages = await this.printPupils(list.pupils, wanted.seed, wanted.set,
-                                         (line) => `${this.classListName ?? '学生名单'}第 ${line} 行`);
+                                         (line) => `${listName}第 ${line} 行`);
     $('class-note').textContent =
       `全班 ${list.pupils.length} 人，共 ${pages} 页；种子 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套`;
     window.print();
   }
 
   async openClassFile(file) {
-    this.classList = null;
-    this.classListName = null;
+    this.classFile = null;
     $('class-note').textContent = '';
+    // One byte past the limit is enough to know; a mistaken huge file is never read whole.
     const bytes = new Uint8Array(await file.slice(0, 10 * 1024 * 1024 + 1).arrayBuffer());
     const list = await readClassFile(this.core, bytes, file.name, $('Text3').value);
     if (list.error) {
+      $('pupils').value = '';
       throw new Error(list.error);
     }
-    this.classList = list;
-    this.classListName = file.name;
-    $('pupils').value = list.pupils.map(([classText, nameText]) => `${classText}\t${nameText}`).join('\n');
+    this.classFile = { bytes, name: file.name };
+    // Shown as it would be pasted: names alone when every pupil takes the class typed above.
+    const ownClasses = list.pupils.some(([classText]) => classText !== $('Text3').value);
+    $('pupils').value = list.pupils
+      .map(([classText, nameText]) => (ownClasses ? `${classText}\t${nameText}` : nameText)).join('\n');
     $('class-note').textContent = `${file.name}：${list.pupils.length} 名学生${list.note ? `；${list.note}` : ''}`;
   }
 }
@@ -219,8 +233,7 @@ async function start() {
     }
   }));
   $('pupils').addEventListener('input', () => {
-    page.classList = null;  // what is typed now is the list
-    page.classListName = null;
+    page.classFile = null;  // what is typed now is the list
   });
   $('Text1').addEventListener('copy', copyAsBuilt);
   $('Text2').addEventListener('copy', copyAsBuilt);
