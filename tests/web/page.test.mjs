@@ -186,3 +186,41 @@ test('the separate files work from a static server, fetching only their own file
     server.close();
   }
 });
+
+test('on a phone the page is one column with nothing wider than the screen', async () => {
+  const page = await openPage(browser);
+  await page.setViewport({ width: 360, height: 740 });
+  await page.click('#Command1');
+  const fits = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    return {
+      overflow: document.documentElement.scrollWidth > window.innerWidth,
+      stacked: box('Text2').top >= box('Text1').bottom,
+      labelBesideBox: Math.abs(box('Label2').top - box('Text4').top) < box('Text4').height,
+    };
+  });
+  assert.deepEqual(fits, { overflow: false, stacked: true, labelBesideBox: true });
+  await page.close();
+});
+
+test('what cannot be used is said in Chinese, and the boxes keep what they hold', async () => {
+  const table = [
+    { field: '#seed', text: '12a', said: '种子须是 0 到 4294967295 的整数', press: '#Command1' },
+    { field: '#set', text: '0', said: '第几套须是 1 到 100000 的整数', press: '#Command1' },
+    { field: '#first-sheet', text: '41', said: '打印的页数须是第 1 到 40 页，且起始页不大于结束页',
+      press: '#print-one' },
+    { field: '#pupils', text: '  ', said: '请先粘贴学生名单，或打开名单文件', press: '#print-class' },
+  ];
+  for (const { field, text, said, press } of table) {
+    const page = await openPage(browser);
+    await typeInto(page, field, text);
+    await page.click(press);
+    await page.waitForFunction(() => document.getElementById('error').textContent);
+    assert.equal(await page.$eval('#error', (e) => e.textContent), said, field);
+    if (press === '#Command1') {
+      assert.equal(await page.$eval('#Text1', (box) => box.value), '题目\n');
+    }
+    assert.equal(await page.evaluate(() => window.printed ?? 0), 0);
+    await page.close();
+  }
+});
