@@ -25,7 +25,7 @@ FONT_FAMILY = "Noto Sans Mono CJK SC"
 FONT_TEXT = ("".join(chr(c) for c in range(0x20, 0x7F)) +
              "×÷=()…_：班级姓名月日分秒题目答案种子第套页共·–/")
 SINGLE_FILE_POLICY = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; "
-                      "style-src 'unsafe-inline'; font-src data:; img-src data:; "
+                      "style-src 'unsafe-inline'; font-src data:; "
                       "base-uri 'none'; form-action 'none'")
 
 

@@ -98,6 +98,14 @@ export function decodeText(bytes) {
   return { problem: [Problem.NotText, scan.firstBrokenLine] };
 }
 
+// A list refused for a reason found while decoding or unpacking: a RosterProblem's fields.
+class Refused extends Error {
+  constructor(kind, line = 0, part = '', detail = '') {
+    super('refused');
+    this.problem = [kind, line, part, detail];
+  }
+}
+
 function suffixOf(name) {
   const dot = name.lastIndexOf('.');
   return dot < 0 ? '' : name.slice(dot + 1).toLowerCase();
@@ -117,7 +125,7 @@ function parseXml(bytes, part) {
   const xml = new DOMParser().parseFromString(text, 'application/xml');
   const error = elements(xml, 'parsererror')[0];
   if (error) {
-    throw { problem: [Problem.BrokenXml, 0, part, (error.textContent || '').split('\n')[0].slice(0, 200)] };
+    throw new Refused(Problem.BrokenXml, 0, part, (error.textContent || '').split('\n')[0].slice(0, 200));
   }
   return xml;
 }
@@ -172,7 +180,7 @@ function sheetRows(xml, shared, part) {
       if (reference !== null) {
         column = columnOf(reference);
         if (column === null) {
-          throw { problem: [Problem.BadCellReference, line, '', reference.slice(0, 20)] };
+          throw new Refused(Problem.BadCellReference, line, '', reference.slice(0, 20));
         }
       }
       nextColumn = column + 1;
@@ -216,9 +224,9 @@ async function readWorkbook(core, bytes) {
   const zip = new ZipParts(bytes, kMaxUnpackedBytes);
   if (!zip.has('xl/workbook.xml')) {
     if (zip.has('content.xml')) {
-      throw { problem: [Problem.UnsupportedFormat, 0, '', '.ods'] };
+      throw new Refused(Problem.UnsupportedFormat, 0, '', '.ods');
     }
-    throw { problem: [Problem.MissingPart, 0, 'xl/workbook.xml'] };
+    throw new Refused(Problem.MissingPart, 0, 'xl/workbook.xml');
   }
   const sharedPart = 'xl/sharedStrings.xml';
   const shared = zip.has(sharedPart)
@@ -227,7 +235,7 @@ async function readWorkbook(core, bytes) {
   const sheets = await listSheets(zip);
   for (const sheet of sheets) {
     if (!zip.has(sheet.part)) {
-      throw { problem: [Problem.MissingPart, 0, sheet.part] };
+      throw new Refused(Problem.MissingPart, 0, sheet.part);
     }
     core.rosterSheet(sheetRows(parseXml(await zip.read(sheet.part), sheet.part), shared, sheet.part));
   }
@@ -243,21 +251,21 @@ export async function readClassFile(core, bytes, fileName, defaultClass) {
   core.startRoster(defaultClass, !zipped && !compound);
   try {
     if (bytes.length > kMaxFileBytes) {
-      throw { problem: [Problem.TooLarge] };
+      throw new Refused(Problem.TooLarge);
     } else if (zipped) {
       await readWorkbook(core, bytes);
     } else if (compound) {
-      throw { problem: [Problem.UnsupportedFormat, 0, '', `.${suffix || 'xls'}`] };
+      throw new Refused(Problem.UnsupportedFormat, 0, '', `.${suffix || 'xls'}`);
     } else if (['numbers', 'pages', 'key', 'fods', 'xml', 'html', 'htm'].includes(suffix)) {
-      throw { problem: [Problem.UnsupportedFormat, 0, '', `.${suffix}`] };
+      throw new Refused(Problem.UnsupportedFormat, 0, '', `.${suffix}`);
     } else if (startsWith(bytes, 0x3c, 0x3f, 0x78, 0x6d, 0x6c)) {
-      throw { problem: [Problem.UnsupportedFormat, 0, '', 'XML'] };
+      throw new Refused(Problem.UnsupportedFormat, 0, '', 'XML');
     } else if (['xlsx', 'xls', 'ods', 'et'].includes(suffix)) {
-      throw { problem: [Problem.NotAWorkbook] };
+      throw new Refused(Problem.NotAWorkbook);
     } else {
       const decoded = decodeText(bytes);
       if (decoded.problem) {
-        throw { problem: decoded.problem };
+        throw new Refused(...decoded.problem);
       }
       // Only a .csv splits at commas: in any other list a comma is part of a name.
       core.rosterText(decoded.text, suffix === 'csv');
@@ -265,7 +273,7 @@ export async function readClassFile(core, bytes, fileName, defaultClass) {
   } catch (thrown) {
     if (thrown instanceof ZipError) {
       core.refuseRoster(thrown.tooLarge ? Problem.TooLarge : Problem.NotAWorkbook);
-    } else if (thrown && thrown.problem) {
+    } else if (thrown instanceof Refused) {
       core.refuseRoster(...thrown.problem);
     } else {
       core.refuseRoster(Problem.CannotRead, 0, '', String(thrown && thrown.message || thrown));
