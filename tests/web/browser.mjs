@@ -74,6 +74,30 @@ export function pdfPages(file, layout = false) {
   });
 }
 
+// The words of each page of a PDF with their centres in points, row by row from the top and
+// left to right in a row: the order two PDFs agree on when they place the same words alike.
+export async function pdfWords(file) {
+  const html = await new Promise((resolve, reject) => {
+    execFile('pdftotext', ['-enc', 'UTF-8', '-bbox', file, '-'], { maxBuffer: 1 << 28 },
+             (error, stdout) => error ? reject(error) : resolve(stdout));
+  });
+  return html.split('<page ').slice(1).map((page) => {
+    const words = [...page.matchAll(/xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</g)]
+      .map(([, x0, y0, x1, y1, text]) => ({ text, x: (+x0 + +x1) / 2, y: (+y0 + +y1) / 2 }))
+      .sort((a, b) => a.y - b.y);
+    const rows = [];
+    for (const word of words) {
+      const row = rows.at(-1);
+      if (row && word.y - row[0].y < 4) {
+        row.push(word);
+      } else {
+        rows.push([word]);
+      }
+    }
+    return rows.flatMap((row) => row.sort((a, b) => a.x - b.x));
+  });
+}
+
 // A page's characters but blanks, sorted: two PDFs that print the same things on a page agree,
 // whatever order and spacing their text extraction gives.
 export const inkOf = (text) => [...text.replace(/\s+/g, '')].sort().join('');

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { clickPrint, inkOf, launch, openPage, pdfPages, printedPages, scratch, typeInto } from './browser.mjs';
+import { clickPrint, inkOf, launch, openPage, pdfPages, pdfWords, printedPages, scratch, typeInto } from './browser.mjs';
 import { native, webBuild } from './helpers.mjs';
 
 let browser;
@@ -110,15 +110,26 @@ for (const layout of layouts) {
     assert.equal(await clickPrint(page, '#print-one'), '');
     const name = `one-${layout.parts}.pdf`;
     const printed = await printedPages(page, name);
-    const reference = path.join(scratch, `native-${layout.parts}.pdf`);
+    const referencePdf = path.join(scratch, `native-${layout.parts}.pdf`);
     const args = ['--seed', '42', '--set', '5', '--class', '四(2)班', '--name', '学生甲'];
-    await native(['--pdf', reference, ...args, ...layout.args]);
-    const expected = await pdfPages(reference);
+    await native(['--pdf', referencePdf, ...args, ...layout.args]);
+    const expected = await pdfPages(referencePdf);
     assert.equal(printed.length, layout.pages);
     assert.equal(printed.length, expected.length);
     printed.forEach((text, i) => {
       assert.equal(text.split('\n')[0], expected[i].split('\n')[0], `header of page ${i + 1}`);
       assert.equal(inkOf(text), inkOf(expected[i]), `what page ${i + 1} prints`);
+    });
+    // Every word where the desktop prints it, give or take 1.5 mm (font metrics differ a hair
+    // between Qt and Chromium).
+    const near = 1.5 * 72 / 25.4;
+    const placed = await pdfWords(path.join(scratch, name));
+    const reference = await pdfWords(referencePdf);
+    placed.forEach((words, i) => {
+      assert.deepEqual(words.map((w) => w.text), reference[i].map((w) => w.text), `words of page ${i + 1}`);
+      const off = words.filter((w, k) => Math.abs(w.x - reference[i][k].x) > near ||
+                                         Math.abs(w.y - reference[i][k].y) > near);
+      assert.deepEqual(off.map((w) => w.text), [], `places on page ${i + 1}`);
     });
     // In one column every printed line is one line of the sheets, in their order.
     if (layout.parts !== '1') {
