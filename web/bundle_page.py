@@ -21,9 +21,10 @@ PAGE = Path(__file__).resolve().parent / "page"
 MODULES = ["font_metrics.js", "core.js", "zip_parts.js", "class_list.js", "paper_layout.js",
            "main.js"]
 FONT_FAMILY = "Noto Sans Mono CJK SC"
-# Everything the sheets and the running headers draw but the class and the name.
+# Everything the sheets and the running headers draw but the class and the name (编号 for the
+# headers that call the seed 题目编号).
 FONT_TEXT = ("".join(chr(c) for c in range(0x20, 0x7F)) +
-             "×÷=()…_：班级姓名月日分秒题目答案种子第套页共·–/")
+             "×÷=()…_：班级姓名月日分秒题目答案种子编号第套页共·–/")
 SINGLE_FILE_POLICY = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; "
                       "style-src 'unsafe-inline'; font-src data:; "
                       "base-uri 'none'; form-action 'none'")

@@ -3,7 +3,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { Problem } from '../../web/page/core.js';
+import { Parts, Problem } from '../../web/page/core.js';
 import { clickPrint, launch, openPage, printedPages, singleFile, typeInto, writeScratch } from './browser.mjs';
 import { loadCore } from './helpers.mjs';
 import { xlsx, zip } from './workbook.mjs';
@@ -22,6 +22,19 @@ async function refusal(kind, line, fileName) {
   core.startRoster('班级', false);
   core.refuseRoster(kind, line);
   return core.finishRoster(fileName).error;
+}
+
+// The running header of each pupil's first printed page, as the core plans it for a class job
+// from set `firstSet` of `seed`: the page must print these, pupil after pupil.
+async function firstHeaders(seed, firstSet, pupils, layout) {
+  const core = await loadCore();
+  core.seed(seed);
+  core.skip(firstSet - 1);
+  return pupils.map(([classText, nameText], i) => {
+    core.build(classText, nameText);
+    const set = { classText, nameText, seed, number: firstSet + i };
+    return core.plan(set, { first: 1, last: 40, roomy: false, ...layout }, 40)[0].header;
+  });
 }
 
 // Opens `bytes` as `fileName` through the file input; resolves with what the page then shows.
@@ -99,13 +112,11 @@ test('打印全班 prints 40 pasted pupils as one job, each from an odd page', a
   assert.equal(await clickPrint(page, '#print-class'), '');
   const printed = await printedPages(page, 'class.pdf');
   assert.equal(printed.length, 79);  // one page each, a blank back after all but the last
-  names.forEach((name, i) => {
-    assert.equal(printed[2 * i].split('\n')[0],
-                 `四(2)班 ${name} · 题目 Page1 · 种子 42 第 ${5 + i} 套 · 第 1 页 / 共 1 页`);
-    if (i < names.length - 1) {
-      assert.equal(printed[2 * i + 1].trim(), '');
-    }
-  });
+  const headers = await firstHeaders(42, 5, names.map((name) => ['四(2)班', name]),
+                                     { parts: Parts.problems, last: 1 });
+  assert.match(headers[39], /^四\(2\)班 学生40 · 题目 Page1 · \S+ 42 第 44 套 · 第 1 页 \/ 共 1 页$/);
+  assert.deepEqual(printed.map((text) => text.split('\n')[0]),
+                   headers.flatMap((header, i) => (i < headers.length - 1 ? [header, ''] : [header])));
   await page.close();
 });
 
@@ -117,10 +128,9 @@ test('打印全班 gives an opened list the class typed after it was opened', as
   await typeInto(page, '#last-sheet', '1');
   assert.equal(await clickPrint(page, '#print-class'), '');
   const printed = await printedPages(page, 'opened.pdf');
-  assert.deepEqual(printed.map((text) => text.split('\n')[0]), [
-    '四(3)班 张三 · 答案 Page1 · 种子 3 第 1 套 · 第 1 页 / 共 1 页', '',
-    '四(3)班 李四 · 答案 Page1 · 种子 3 第 2 套 · 第 1 页 / 共 1 页',
-  ]);
+  const headers = await firstHeaders(3, 1, [['四(3)班', '张三'], ['四(3)班', '李四']],
+                                     { parts: Parts.answers, last: 1 });
+  assert.deepEqual(printed.map((text) => text.split('\n')[0]), [headers[0], '', headers[1]]);
   await page.close();
 });
 
