@@ -60,6 +60,16 @@ def cut_font(site):
     return woff2
 
 
+# The module's bytes, compiled while the rest of the page is still being read, so it is ready
+# by the time the page's script asks for it.
+EARLY_COMPILE = """globalThis.tessorinWasm = (() => {
+  const text = atob("WASM");
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return WebAssembly.compile(bytes);
+})();"""
+
+
 IMPORT = re.compile(r"^import \{([^}]*)\} from '\./([a-z_]+)\.js';$", re.M)
 EXPORT = re.compile(r"^export (?:async )?(?:function|class|const) ([A-Za-z_$][\w$]*)", re.M)
 
@@ -94,7 +104,7 @@ def single_file(site, out):
         (re.compile(r'content="default-src[^"]*"'), f'content="{SINGLE_FILE_POLICY}"'),
         ('<link rel="stylesheet" href="style.css">', f"<style>{style}</style>"),
         ('<script src="tessorin.js"></script>',
-         script(glue) + script(f'globalThis.tessorinWasm="{wasm}";')),
+         script(glue) + script(EARLY_COMPILE.replace("WASM", wasm))),
         ('<script type="module" src="main.js"></script>',
          f'<script type="module">{inline_modules(site)}</script>'),
     ]

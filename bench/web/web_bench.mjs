@@ -26,18 +26,22 @@ const browser = await puppeteer.launch({
   args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
 });
 
-// From navigation to the first set painted, pressing as soon as the page is ready.
+// From the load event to the first set painted, pressing as soon as the page has loaded and
+// is ready (whichever comes last); and the same from the start of navigation.
 async function firstSet() {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
-    new MutationObserver((_, observer) => {
-      if (document.body?.dataset.ready) {
-        observer.disconnect();
-        document.getElementById('Command1').click();
-        requestAnimationFrame(() => requestAnimationFrame(() => { window.shownAt = performance.now(); }));
+    const press = () => {
+      if (window.pressed || document.readyState !== 'complete' || !document.body?.dataset.ready) {
+        return;
       }
-    }).observe(document, { subtree: true, attributes: true, childList: true });
+      window.pressed = true;
+      document.getElementById('Command1').click();
+      requestAnimationFrame(() => requestAnimationFrame(() => { window.shownAt = performance.now(); }));
+    };
+    window.addEventListener('load', () => setTimeout(press));
+    new MutationObserver(press).observe(document, { subtree: true, attributes: true });
   });
   await page.goto(pathToFileURL(path.join(web, 'tessorin.html')).href);
   await page.waitForFunction(() => window.shownAt !== undefined);

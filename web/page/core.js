@@ -120,9 +120,10 @@ export class Core {
   }
 }
 
-// Starts the module made by `factory` (emscripten's createTessorin); `wasmBinary`, when given,
-// spares it a fetch, which a page opened from a file cannot make.
-export async function openCore(factory, wasmBinary) {
-  const options = wasmBinary ? { wasmBinary } : {};
+// Starts the module made by `factory` (emscripten's createTessorin). `source`: the module's
+// bytes (a Uint8Array), or emscripten options that supply it; a page opened from a file cannot
+// fetch it.
+export async function openCore(factory, source = {}) {
+  const options = source instanceof Uint8Array ? { wasmBinary: source } : source;
   return new Core(await factory(options));
 }

@@ -9,18 +9,21 @@ const kMaxSeed = 4294967295;
 
 const $ = (id) => document.getElementById(id);
 
-// The module's bytes come inside the page when it is one file; otherwise it fetches them.
-function wasmBytes() {
-  const packed = globalThis.tessorinWasm;
-  if (!packed) {
-    return undefined;
+// Inside the single file the module comes compiled already (a promise of it); the separate
+// files let emscripten's loader fetch tessorin.wasm.
+function compiledModule() {
+  const compiled = globalThis.tessorinWasm;
+  if (!compiled) {
+    return {};
   }
-  const text = atob(packed);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) {
-    bytes[i] = text.charCodeAt(i);
-  }
-  return bytes;
+  return {
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch((error) => showError(`无法启动：${error.message}`));
+      return {};
+    },
+  };
 }
 
 function showError(message) {
@@ -50,6 +53,8 @@ class Page {
     this.core = core;
     this.shown = null;  // { seed, set } of the sheets in the boxes
     this.built = null;  // their texts as built, CR LF and all
+    this.builtFor = null;  // { classText, nameText } as they were read for them
+    this.classFile = null;  // { bytes, name } of the class list opened, if any
     this.position = null;  // { seed, set }: the set the core's generator would build next
     const asked = fromAddress();
     $('seed').value = String(asked.seed ?? core.clockSeed());
@@ -99,6 +104,7 @@ class Page {
     $('set').value = String(wanted.set);
   }
 
+  // What the teacher chose to put on paper: parts, worksheet pages, roomy.
   layout() {
     const first = wholeNumber($('first-sheet').value, 1, 40);
     const last = wholeNumber($('last-sheet').value, 1, 40);
@@ -221,7 +227,7 @@ async function copyBox(id) {
 }
 
 async function start() {
-  const core = await openCore(globalThis.createTessorin, wasmBytes());
+  const core = await openCore(globalThis.createTessorin, compiledModule());
   const page = new Page(core);
   $('Command1').addEventListener('click', guarded(() => page.press()));
   $('print-one').addEventListener('click', guarded(() => page.printOne()));
