@@ -17,10 +17,10 @@ const gb18030 = (text) => execFileSync('/usr/bin/python3', ['-c',
   'import sys; sys.stdout.buffer.write(sys.stdin.read().encode("gb18030"))'], { input: text });
 
 // What the core says of a list refused for `kind`: the page must show the same one line.
-async function refusal(kind, line, fileName) {
+async function refusal(kind, line, fileName, part = '') {
   const core = await loadCore();
   core.startRoster('班级', false);
-  core.refuseRoster(kind, line);
+  core.refuseRoster(kind, line, part);
   return core.finishRoster(fileName).error;
 }
 
@@ -88,6 +88,12 @@ const crafted = [
                        'xl/sharedStrings.xml': Buffer.alloc(60 << 20, 0x20) }) },
   { name: 'a workbook cut short', file: 'cut.xlsx', kind: Problem.NotAWorkbook, line: 0,
     bytes: () => xlsx([{ name: 'a', rows: [['姓名'], ['张三']] }]).subarray(0, 200) },
+  { name: 'a sheet whose XML breaks off', file: 'broken.xlsx', kind: Problem.BrokenXml, line: 0,
+    part: 'xl/worksheets/sheet1.xml',
+    bytes: () => zip({
+      'xl/workbook.xml': Buffer.from('<workbook><sheets><sheet name="a"/></sheets></workbook>'),
+      'xl/worksheets/sheet1.xml': Buffer.from('<worksheet><sheetData><row r="1"><c t="inlineStr"><is><t>张三'),
+    }) },
   { name: 'bytes that are no text', file: 'photo.txt', kind: Problem.NotText, line: 1,
     bytes: () => Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0xc3, 0x28]) },
 ];
@@ -95,7 +101,7 @@ const crafted = [
 for (const file of crafted) {
   test(`打开名单 refuses ${file.name} with one line and keeps no pupils`, async () => {
     const page = await openPage(browser);
-    const expected = await refusal(file.kind, file.line, file.file);
+    const expected = await refusal(file.kind, file.line, file.file, file.part);
     const shown = await openList(page, file.file, file.bytes());
     assert.deepEqual(shown, { pupils: '', error: expected });
     assert.doesNotMatch(expected, /\n/);
