@@ -4,7 +4,7 @@
 
 #include "qt_text/qt_text.h"
 #include "roster/rules/roster_limits.h"
-#include "sheet_choice.h"
+#include "roster/rules/sheet_choice.h"
 
 namespace tessorin::roster {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "qt_text/qt_text.h"
 #include "roster/rules/roster_limits.h"
+#include "roster/rules/sheet_choice.h"
 #include "shared_strings.h"
-#include "sheet_choice.h"
 
 namespace tessorin::roster {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "biff_records.h"
 #include "compound_file.h"
+#include "roster/rules/sheet_choice.h"
 #include "shared_strings.h"
-#include "sheet_choice.h"
 
 namespace tessorin::roster {
 namespace {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tessorin needs when any is missing, then configures one CMake
 # preset (default: "default") and builds the given targets (default: all of them).
-#   setup.sh [--for-tests] [--install-only] [PRESET [TARGET...]]
-# --for-tests also installs what the tests use to check the results; --install-only stops
-# after installing.
+#   setup.sh [--for-tests] [--for-web] [--install-only] [PRESET [TARGET...]]
+# --for-tests also installs what the tests use to check the results (the web edition's
+# included); --for-web installs what builds the web edition; --install-only stops after
+# installing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,11 +20,16 @@ packages=(
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
   qt6-translations-l10n              # Qt's own menus and dialogs in the user's language
 )
+web_packages=(
+  emscripten                         # compiles the core to WebAssembly for the web edition
+  python3-fonttools python3-brotli   # cuts the web edition's WOFF2 font from Noto Sans Mono CJK
+)
 for_tests=false
 install_only=false
 while [[ "${1:-}" == --* ]]; do
   case "$1" in
     --for-tests) for_tests=true ;;
+    --for-web) packages+=("${web_packages[@]}") ;;
     --install-only) install_only=true ;;
     *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -37,6 +43,8 @@ if $for_tests; then
     appstream                        # validates the software-centre metadata
     man-db groff-base                # renders the manual pages as lintian does
     dpkg-dev lintian                 # builds the package with Debian's hardening and checks it
+    "${web_packages[@]}"
+    chromium                         # drives the web edition as a browser would, headless
   )
 fi
 preset="${1:-default}"

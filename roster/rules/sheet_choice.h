@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "roster/rules/pupil_collector.h"
+#include "pupil_collector.h"
 
 namespace tessorin::roster {
 

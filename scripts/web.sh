@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the web edition: build/web/tessorin.html, one file that opens from a USB stick or an
+# email with no server and no network, and build/web/site/, the same page as separate files
+# for a static server. Installs emscripten and the font tools when missing.
+#   web.sh [--test]
+# --test then runs the web tests: the module under node against build/default's
+# tessorin-sheets, and the page in the system's Chromium (puppeteer-core, from the lockfile).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+run_tests=false
+if [[ "${1:-}" == --test ]]; then
+  run_tests=true
+fi
+if $run_tests; then
+  bash scripts/setup.sh --for-tests --install-only
+else
+  bash scripts/setup.sh --for-web --install-only
+fi
+cmake --preset web >/dev/null
+cmake --build --preset web
+/usr/bin/python3 web/bundle_page.py build/web-cmake/web build/web
+if $run_tests; then
+  cd tests/web
+  # Puppeteer drives the system's Chromium; it must not fetch one of its own.
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  node --test --test-concurrency=1 ./*.test.mjs
+fi

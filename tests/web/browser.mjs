@@ -1,0 +1,109 @@
+// The page in the system's Chromium, headless, as a teacher's browser would run it.
+import { execFile } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { webBuild } from './helpers.mjs';
+
+export const singleFile = pathToFileURL(path.join(webBuild, 'tessorin.html')).href;
+export const scratch = mkdtempSync(path.join(tmpdir(), 'tessorin-web-'));
+
+export function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    // Root (as CI runs) has no user namespace sandbox to drop into.
+    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+  });
+}
+
+// Opens the page with printing caught: 打印 then counts instead of opening a dialog. Every
+// request that leaves the file is listed in `page.outside`.
+export async function openPage(browser, url = singleFile) {
+  const page = await browser.newPage();
+  page.outside = [];
+  page.errors = [];
+  page.on('request', (request) => {
+    const address = request.url();
+    if (!address.startsWith('data:') && !address.startsWith('blob:') &&
+        address.split('#')[0] !== url.split('#')[0]) {
+      page.outside.push(address);
+    }
+  });
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    window.print = () => { window.printed = (window.printed ?? 0) + 1; };
+  });
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready]', { timeout: 15000 });
+  return page;
+}
+
+// Replaces what a box holds as a teacher would: select all, then type.
+export async function typeInto(page, selector, text) {
+  await page.$eval(selector, (box) => { box.value = ''; });
+  await page.focus(selector);
+  await page.keyboard.sendCharacter(text);
+}
+
+// Clicks 打印 or 打印全班 and waits for the print it asks for; resolves with the error shown.
+export async function clickPrint(page, selector) {
+  const before = await page.evaluate(() => window.printed ?? 0);
+  await page.click(selector);
+  await page.waitForFunction(
+    (count) => (window.printed ?? 0) > count || document.getElementById('error').textContent,
+    { timeout: 120000 }, before);
+  return page.$eval('#error', (e) => e.textContent);
+}
+
+// The page printed to PDF as Chromium prints it, and its text page by page.
+export async function printedPages(page, name) {
+  const file = path.join(scratch, name);
+  writeFileSync(file, await page.pdf({ preferCSSPageSize: true, timeout: 300000 }));
+  return pdfPages(file);
+}
+
+// The PDF's text page by page; `layout` keeps each printed line on one line of text.
+export function pdfPages(file, layout = false) {
+  const args = ['-enc', 'UTF-8', ...(layout ? ['-layout'] : []), file, '-'];
+  return new Promise((resolve, reject) => {
+    execFile('pdftotext', args, { maxBuffer: 1 << 28 },
+             (error, stdout) => error ? reject(error) : resolve(stdout.split('\f').slice(0, -1)));
+  });
+}
+
+// The words of each page of a PDF with their centres in points, row by row from the top and
+// left to right in a row: the order two PDFs agree on when they place the same words alike.
+export async function pdfWords(file) {
+  const html = await new Promise((resolve, reject) => {
+    execFile('pdftotext', ['-enc', 'UTF-8', '-bbox', file, '-'], { maxBuffer: 1 << 28 },
+             (error, stdout) => error ? reject(error) : resolve(stdout));
+  });
+  return html.split('<page ').slice(1).map((page) => {
+    const words = [...page.matchAll(/xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</g)]
+      .map(([, x0, y0, x1, y1, text]) => ({ text, x: (+x0 + +x1) / 2, y: (+y0 + +y1) / 2 }))
+      .sort((a, b) => a.y - b.y);
+    const rows = [];
+    for (const word of words) {
+      const row = rows.at(-1);
+      if (row && word.y - row[0].y < 4) {
+        row.push(word);
+      } else {
+        rows.push([word]);
+      }
+    }
+    return rows.flatMap((row) => row.sort((a, b) => a.x - b.x));
+  });
+}
+
+// A page's characters but blanks, sorted: two PDFs that print the same things on a page agree,
+// whatever order and spacing their text extraction gives.
+export const inkOf = (text) => [...text.replace(/\s+/g, '')].sort().join('');
+
+export function writeScratch(name, bytes) {
+  const file = path.join(scratch, name);
+  writeFileSync(file, bytes);
+  return file;
+}

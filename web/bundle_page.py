@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""Builds the web edition's page around the compiled module.
+
+    bundle_page.py MODULE_DIR OUT_DIR
+
+Writes OUT_DIR/site/ (the page as separate files, for a static server) and OUT_DIR/tessorin.html
+(the same in one file: module, scripts, style and font inside, so it opens from a file with no
+server). The font is a subset of Noto Sans Mono CJK SC cut from the system's copy.
+"""
+import base64
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+from fontTools.ttLib import TTFont
+
+PAGE = Path(__file__).resolve().parent / "page"
+# In the order they import each other.
+MODULES = ["font_metrics.js", "core.js", "zip_parts.js", "class_list.js", "paper_layout.js",
+           "main.js"]
+FONT_FAMILY = "Noto Sans Mono CJK SC"
+# Everything the sheets and the running headers draw but the class and the name (编号 for the
+# headers that call the seed 题目编号).
+FONT_TEXT = ("".join(chr(c) for c in range(0x20, 0x7F)) +
+             "×÷=()…_：班级姓名月日分秒题目答案种子编号第套页共·–/")
+SINGLE_FILE_POLICY = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; "
+                      "style-src 'unsafe-inline'; font-src data:; "
+                      "base-uri 'none'; form-action 'none'")
+
+
+def system_font():
+    """The .ttc holding the sheets' font and the index of its face."""
+    found = subprocess.run(["fc-match", "-f", "%{file}\n%{index}", FONT_FAMILY],
+                           check=True, capture_output=True, text=True).stdout.split("\n")
+    path, index = found[0], int(found[1])
+    if TTFont(path, fontNumber=index)["name"].getDebugName(4) != FONT_FAMILY:
+        sys.exit(f"bundle_page.py: {FONT_FAMILY} is not installed (fonts-noto-cjk)")
+    return path, index
+
+
+def cut_font(site):
+    path, index = system_font()
+    woff2 = site / "tessorin-mono.woff2"
+    subprocess.run([sys.executable, "-m", "fontTools.subset", path, f"--font-number={index}", f"--text={FONT_TEXT}",
+                    "--flavor=woff2", "--layout-features=", "--no-hinting", "--desubroutinize",
+                    "--name-IDs=1,2,4,6", f"--output-file={woff2}"], check=True)
+    font = TTFont(path, fontNumber=index)
+    units = font["head"].unitsPerEm
+    hhea = font["hhea"]
+    # Line heights in ems, as the desktop's font metrics give them: the line's height, and the
+    # spacing from one line to the next.
+    (site / "font_metrics.js").write_text(
+        "// Written by bundle_page.py from the font's own metrics.\n"
+        "export const fontMetrics = Object.freeze({ "
+        f"height: {(hhea.ascent - hhea.descent) / units}, "
+        f"lineSpacing: {(hhea.ascent - hhea.descent + hhea.lineGap) / units} }});\n",
+        encoding="utf-8")
+    return woff2
+
+
+# The module's bytes, compiled while the rest of the page is still being read, so it is ready
+# by the time the page's script asks for it.
+EARLY_COMPILE = """globalThis.tessorinWasm = (() => {
+  const text = atob("WASM");
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return WebAssembly.compile(bytes);
+})();"""
+
+
+IMPORT = re.compile(r"^import \{([^}]*)\} from '\./([a-z_]+)\.js';$", re.M)
+EXPORT = re.compile(r"^export (?:async )?(?:function|class|const) ([A-Za-z_$][\w$]*)", re.M)
+
+
+def inline_modules(site):
+    """The modules as one script: each runs in its own scope and hands on what it exports."""
+    pieces = []
+    for name in MODULES:
+        source = (site / name).read_text(encoding="utf-8")
+        exported = EXPORT.findall(source)
+        body = IMPORT.sub(lambda m: f"const {{{m.group(1)}}} = module_{m.group(2)};", source)
+        body = re.sub(r"^export ", "", body, flags=re.M)
+        pieces.append(f"const module_{name[:-3]} = (() => {{\n{body}\n"
+                      f"return {{ {', '.join(exported)} }};\n}})();\n")
+    return "".join(pieces)
+
+
+def script(text):
+    if "</script" in text.lower():
+        sys.exit("bundle_page.py: a script holds </script")
+    return f"<script>{text}</script>"
+
+
+def single_file(site, out):
+    html = (site / "index.html").read_text(encoding="utf-8")
+    font = base64.b64encode((site / "tessorin-mono.woff2").read_bytes()).decode()
+    style = (site / "style.css").read_text(encoding="utf-8").replace(
+        'url("tessorin-mono.woff2")', f'url("data:font/woff2;base64,{font}")')
+    wasm = base64.b64encode((site / "tessorin.wasm").read_bytes()).decode()
+    glue = (site / "tessorin.js").read_text(encoding="utf-8")
+    replacements = [
+        (re.compile(r'content="default-src[^"]*"'), f'content="{SINGLE_FILE_POLICY}"'),
+        ('<link rel="stylesheet" href="style.css">', f"<style>{style}</style>"),
+        ('<script src="tessorin.js"></script>',
+         script(glue) + script(EARLY_COMPILE.replace("WASM", wasm))),
+        ('<script type="module" src="main.js"></script>',
+         f'<script type="module">{inline_modules(site)}</script>'),
+    ]
+    for old, new in replacements:
+        if isinstance(old, str):
+            if old not in html:
+                sys.exit(f"bundle_page.py: index.html lacks {old}")
+            html = html.replace(old, new)
+        else:
+            html, count = old.subn(new, html)
+            if count != 1:
+                sys.exit("bundle_page.py: index.html lacks its security policy")
+    (out / "tessorin.html").write_text(html, encoding="utf-8")
+
+
+def main():
+    module_dir, out = Path(sys.argv[1]), Path(sys.argv[2])
+    site = out / "site"
+    if site.exists():
+        shutil.rmtree(site)
+    site.mkdir(parents=True)
+    for source in PAGE.iterdir():
+        shutil.copy(source, site / source.name)
+    for name in ["tessorin.js", "tessorin.wasm"]:
+        shutil.copy(module_dir / name, site / name)
+        shutil.copy(module_dir / name, out / name)  # where the node tests load it from
+    woff2 = cut_font(site)
+    single_file(site, out)
+    print(f"{out / 'tessorin.html'}: {(out / 'tessorin.html').stat().st_size} bytes, "
+          f"font subset {woff2.stat().st_size} bytes")
+
+
+if __name__ == "__main__":
+    main()

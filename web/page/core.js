@@ -1,0 +1,129 @@
+// The compiled core as the page (and the tests under node) call it. Texts cross as UTF-16 code
+// units, copied one by one, so what a teacher typed reaches the core exactly, lone surrogates
+// and all, and the sheets come back as the core built them.
+
+const kChunk = 8192;  // code units per String.fromCharCode call: well under any argument limit
+
+// Which parts of a set go on paper, in the core's numbering.
+export const Parts = Object.freeze({ problems: 0, answers: 1, both: 2 });
+
+// The reasons a class list is refused, in the core's order (RosterProblem::Kind).
+export const Problem = Object.freeze({
+  CannotRead: 0, TooLarge: 1, NotText: 2, BrokenUtf16: 3, NotAWorkbook: 4, MissingPart: 5,
+  BrokenXml: 6, UnsupportedFormat: 7, EncryptedWorkbook: 8, BadCellReference: 9,
+});
+
+export class Core {
+  constructor(module) {
+    this.module = module;
+  }
+
+  // Seeds the one generator; the same seed gives the same sets everywhere.
+  seed(seed) { this.module._tw_seed(seed >>> 0); }
+  clockSeed() { return this.module._tw_clock_seed() >>> 0; }
+  // Moves on past `count` sets, as that many presses would.
+  skip(count) { this.module._tw_skip(count); }
+
+  // The next set of the sequence: { problems, answers }, CR LF line breaks as built.
+  build(classText, nameText) {
+    this.write(classText, nameText);
+    this.module._tw_build(classText.length, nameText.length);
+    this.module._tw_sheet_text(0);
+    const problems = this.result();
+    this.module._tw_sheet_text(1);
+    return { problems, answers: this.result() };
+  }
+
+  // One Chinese line when the class or name is too long for paper, '' when both fit.
+  longEntry(classText, nameText, where) {
+    this.write(classText, nameText, where);
+    this.module._tw_long_entry(classText.length, nameText.length, where.length);
+    return this.result();
+  }
+
+  widestHeader(set) {
+    this.write(set.classText, set.nameText);
+    this.module._tw_widest_header(set.classText.length, set.nameText.length, set.seed >>> 0,
+                                  set.number);
+    return this.result();
+  }
+
+  keyColumns(roomy) { return this.module._tw_key_columns(roomy ? 1 : 0); }
+
+  // The last build's printed pages: [{ answers, pitch, columns, header, lines: [[row, column,
+  // text]] }]. `layout`: { parts, first, last, roomy }.
+  plan(set, layout, roomLines) {
+    this.write(set.classText, set.nameText);
+    this.module._tw_plan(set.classText.length, set.nameText.length, set.seed >>> 0, set.number,
+                         layout.parts, layout.first, layout.last, layout.roomy ? 1 : 0,
+                         roomLines);
+    return JSON.parse(this.result());
+  }
+
+  // A class list: start it, feed it text or a workbook's sheets, then finish it, which gives
+  // { pupils: [[class, name, line]], note } or { error }.
+  startRoster(defaultClass, typed) {
+    this.write(defaultClass);
+    this.module._tw_roster_start(defaultClass.length, typed ? 1 : 0);
+  }
+  rosterText(text, commas) {
+    this.write(text);
+    this.module._tw_roster_text(text.length, commas ? 1 : 0);
+  }
+  rosterSheet(rows) {
+    this.module._tw_roster_sheet();
+    for (const row of rows) {
+      const packed = [];
+      for (const cell of row.cells) {
+        packed.push(String.fromCharCode(cell.column & 0xffff, cell.column >>> 16,
+                                        cell.dropped ? 1 : 0, cell.text.length & 0xffff,
+                                        cell.text.length >>> 16), cell.text);
+      }
+      const units = packed.join('');
+      this.write(units);
+      this.module._tw_roster_row(row.line, row.width, units.length);
+    }
+  }
+  rosterWorkbook() { this.module._tw_roster_workbook(); }
+  refuseRoster(kind, line = 0, part = '', detail = '') {
+    this.write(part, detail);
+    this.module._tw_roster_refuse(kind, line, part.length, detail.length);
+  }
+  finishRoster(listName) {
+    this.write(listName);
+    this.module._tw_roster_finish(listName.length);
+    return JSON.parse(this.result());
+  }
+
+  // Puts the texts one after another into the core's input.
+  write(...texts) {
+    const total = texts.reduce((sum, text) => sum + text.length, 0);
+    const at = this.module._tw_input(total) >>> 1;
+    const units = this.module.HEAPU16;  // read after the call: memory may have grown
+    let offset = at;
+    for (const text of texts) {
+      for (let i = 0; i < text.length; ++i) {
+        units[offset++] = text.charCodeAt(i);
+      }
+    }
+  }
+
+  result() {
+    const at = this.module._tw_result() >>> 1;
+    const length = this.module._tw_result_length();
+    const units = this.module.HEAPU16;
+    const pieces = [];
+    for (let i = 0; i < length; i += kChunk) {
+      pieces.push(String.fromCharCode.apply(null, units.subarray(at + i, at + Math.min(length, i + kChunk))));
+    }
+    return pieces.join('');
+  }
+}
+
+// Starts the module made by `factory` (emscripten's createTessorin). `source`: the module's
+// bytes (a Uint8Array), or emscripten options that supply it; a page opened from a file cannot
+// fetch it.
+export async function openCore(factory, source = {}) {
+  const options = source instanceof Uint8Array ? { wasmBinary: source } : source;
+  return new Core(await factory(options));
+}

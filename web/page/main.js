@@ -1,0 +1,251 @@
+// The page: the window's boxes and button, the seed and set, copying, and printing one pupil
+// or a whole class. It reads what was typed, asks the core, and shows what the core made.
+import { openCore } from './core.js';
+import { readClassFile, readTypedList } from './class_list.js';
+import { LineWidths, blankPage, setPages } from './paper_layout.js';
+
+const kMaxSet = 100000;  // as tessorin-sheets --set
+const kMaxSeed = 4294967295;
+
+const $ = (id) => document.getElementById(id);
+
+// Inside the single file the module comes compiled already (a promise of it); the separate
+// files let emscripten's loader fetch tessorin.wasm.
+function compiledModule() {
+  const compiled = globalThis.tessorinWasm;
+  if (!compiled) {
+    return {};
+  }
+  return {
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch((error) => showError(`无法启动：${error.message}`));
+      return {};
+    },
+  };
+}
+
+function showError(message) {
+  $('error').textContent = message;
+}
+
+// A whole number from min to max written in ASCII digits, or null.
+function wholeNumber(text, min, max) {
+  if (!/^\s*\d{1,10}\s*$/.test(text)) {
+    return null;
+  }
+  const value = Number(text);
+  return value >= min && value <= max ? value : null;
+}
+
+// Seed and set from the address: #seed=N&set=K.
+function fromAddress() {
+  const fields = new URLSearchParams(location.hash.slice(1));
+  return {
+    seed: wholeNumber(fields.get('seed') ?? '', 0, kMaxSeed),
+    set: wholeNumber(fields.get('set') ?? '', 1, kMaxSet),
+  };
+}
+
+class Page {
+  constructor(core) {
+    this.core = core;
+    this.shown = null;  // { seed, set } of the sheets in the boxes
+    this.built = null;  // their texts as built, CR LF and all
+    this.builtFor = null;  // { classText, nameText } as they were read for them
+    this.classFile = null;  // { bytes, name } of the class list opened, if any
+    this.position = null;  // { seed, set }: the set the core's generator would build next
+    const asked = fromAddress();
+    $('seed').value = String(asked.seed ?? core.clockSeed());
+    $('set').value = String(asked.set ?? 1);
+  }
+
+  // The seed and set the next press makes: the next in the sequence of what is shown, unless
+  // the teacher typed another.
+  nextSet() {
+    const seed = wholeNumber($('seed').value, 0, kMaxSeed);
+    const set = wholeNumber($('set').value, 1, kMaxSet);
+    if (seed === null) {
+      throw new Error(`种子须是 0 到 ${kMaxSeed} 的整数`);
+    }
+    if (set === null) {
+      throw new Error(`第几套须是 1 到 ${kMaxSet} 的整数`);
+    }
+    if (this.shown && seed === this.shown.seed && set === this.shown.set) {
+      return { seed, set: set < kMaxSet ? set + 1 : set };
+    }
+    return { seed, set };
+  }
+
+  // Brings the generator to the start of `wanted`, reseeding only when it is elsewhere.
+  moveTo(wanted) {
+    const here = this.position;
+    if (!here || here.seed !== wanted.seed || here.set > wanted.set) {
+      this.core.seed(wanted.seed);
+      this.core.skip(wanted.set - 1);
+    } else if (here.set < wanted.set) {
+      this.core.skip(wanted.set - here.set);
+    }
+  }
+
+  press() {
+    showError('');
+    const wanted = this.nextSet();
+    this.moveTo(wanted);
+    // The boxes are read as typed: the core trims and fits them.
+    this.built = this.core.build($('Text3').value, $('Text4').value);
+    this.position = { seed: wanted.seed, set: wanted.set + 1 };
+    this.shown = wanted;
+    this.builtFor = { classText: $('Text3').value, nameText: $('Text4').value };
+    $('Text1').value = this.built.problems;
+    $('Text2').value = this.built.answers;
+    $('seed').value = String(wanted.seed);
+    $('set').value = String(wanted.set);
+  }
+
+  // What the teacher chose to put on paper: parts, worksheet pages, roomy.
+  layout() {
+    const first = wholeNumber($('first-sheet').value, 1, 40);
+    const last = wholeNumber($('last-sheet').value, 1, 40);
+    if (first === null || last === null || first > last) {
+      throw new Error('打印的页数须是第 1 到 40 页，且起始页不大于结束页');
+    }
+    return { parts: Number($('parts').value), first, last, roomy: $('roomy').checked };
+  }
+
+  // Builds the print-out for `pupils` ([[class, name, line]]) from set `firstSet` of `seed`,
+  // each pupil the next set; each pupil starts on an odd page, so two-sided sheets never mix.
+  async printPupils(pupils, seed, firstSet, where) {
+    const layout = this.layout();
+    for (const [index, [classText, nameText, line]] of pupils.entries()) {
+      const said = this.core.longEntry(classText, nameText, where(line, index));
+      if (said) {
+        throw new Error(said);
+      }
+    }
+    await document.fonts.load(`16px "Tessorin Mono"`);
+    const widths = new LineWidths(document);
+    const printout = $('printout');
+    printout.replaceChildren();
+    this.core.seed(seed);
+    this.core.skip(firstSet - 1);
+    this.position = null;  // the generator has moved on
+    let pages = 0;
+    pupils.forEach(([classText, nameText], index) => {
+      const set = { classText, nameText, seed, number: firstSet + index };
+      const built = this.core.build(classText, nameText);
+      if (pages % 2 === 1) {
+        printout.append(blankPage(document));
+        ++pages;
+      }
+      const printed = setPages(this.core, set, built, layout, widths);
+      printout.append(...printed);
+      pages += printed.length;
+    });
+    return pages;
+  }
+
+  async printOne() {
+    if (!this.shown) {
+      this.press();
+    }
+    const { classText, nameText } = this.builtFor;
+    await this.printPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set,
+                           () => '');
+    window.print();
+  }
+
+  // The class to print: the opened list, read again so pupils without a class take the class
+  // typed now, or else the names pasted in.
+  async classToPrint() {
+    const defaultClass = $('Text3').value;
+    if (this.classFile) {
+      return readClassFile(this.core, this.classFile.bytes, this.classFile.name, defaultClass);
+    }
+    const typed = $('pupils').value;
+    if (!typed.trim()) {
+      throw new Error('请先粘贴学生名单，或打开名单文件');
+    }
+    return readTypedList(this.core, typed, defaultClass);
+  }
+
+  async printClass() {
+    const list = await this.classToPrint();
+    if (list.error) {
+      throw new Error(list.error);
+    }
+    const listName = this.classFile?.name ?? '学生名单';
+    const wanted = this.nextSet();
+    const pages = await this.printPupils(list.pupils, wanted.seed, wanted.set,
+                                         (line) => `${listName}第 ${line} 行`);
+    $('class-note').textContent =
+      `全班 ${list.pupils.length} 人，共 ${pages} 页；种子 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套`;
+    window.print();
+  }
+
+  async openClassFile(file) {
+    this.classFile = null;
+    $('class-note').textContent = '';
+    // One byte past the limit is enough to know; a mistaken huge file is never read whole.
+    const bytes = new Uint8Array(await file.slice(0, 10 * 1024 * 1024 + 1).arrayBuffer());
+    const list = await readClassFile(this.core, bytes, file.name, $('Text3').value);
+    if (list.error) {
+      $('pupils').value = '';
+      throw new Error(list.error);
+    }
+    this.classFile = { bytes, name: file.name };
+    // Shown as it would be pasted: names alone when every pupil takes the class typed above.
+    const ownClasses = list.pupils.some(([classText]) => classText !== $('Text3').value);
+    $('pupils').value = list.pupils
+      .map(([classText, nameText]) => (ownClasses ? `${classText}\t${nameText}` : nameText)).join('\n');
+    $('class-note').textContent = `${file.name}：${list.pupils.length} 名学生${list.note ? `；${list.note}` : ''}`;
+  }
+}
+
+// Runs a handler, saying any failure in the page instead of losing it.
+function guarded(work) {
+  return async (event) => {
+    try {
+      await work(event);
+    } catch (error) {
+      showError(error.message);
+    }
+  };
+}
+
+// A copy out of the big boxes gives the lines as built: a text area holds LF alone.
+function copyAsBuilt(event) {
+  const box = event.target;
+  const selected = box.value.slice(box.selectionStart, box.selectionEnd);
+  event.clipboardData.setData('text/plain', selected.replace(/\r?\n/g, '\r\n'));
+  event.preventDefault();
+}
+
+async function copyBox(id) {
+  await navigator.clipboard.writeText($(id).value.replace(/\r?\n/g, '\r\n'));
+}
+
+async function start() {
+  const core = await openCore(globalThis.createTessorin, compiledModule());
+  const page = new Page(core);
+  $('Command1').addEventListener('click', guarded(() => page.press()));
+  $('print-one').addEventListener('click', guarded(() => page.printOne()));
+  $('print-class').addEventListener('click', guarded(() => page.printClass()));
+  $('class-file').addEventListener('change', guarded(async (event) => {
+    const file = event.target.files[0];
+    if (file) {
+      await page.openClassFile(file);
+    }
+  }));
+  $('pupils').addEventListener('input', () => {
+    page.classFile = null;  // what is typed now is the list
+  });
+  $('Text1').addEventListener('copy', copyAsBuilt);
+  $('Text2').addEventListener('copy', copyAsBuilt);
+  $('copy-problems').addEventListener('click', guarded(() => copyBox('Text1')));
+  $('copy-answers').addEventListener('click', guarded(() => copyBox('Text2')));
+  document.body.dataset.ready = 'true';
+}
+
+start().catch((error) => showError(`无法启动：${error.message}`));

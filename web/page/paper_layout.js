@@ -1,0 +1,103 @@
+// Puts sets on A4 as the desktop does: the core plans which line goes on which printed page,
+// row and column, and writes each page's running header; this only sizes the type and places
+// the lines, absolutely, in millimetres inside the 15 mm margins.
+import { fontMetrics } from './font_metrics.js';
+
+const kAreaWidth = 180;   // mm: A4 less two margins of 15 mm
+const kAreaHeight = 267;
+const kHeaderScale = 0.75;  // the running header's size against the sheet lines'
+const kMinHeader = 3 * 25.4 / 72;  // 3 points, in mm
+const kColumnGap = 1.1;  // a key column is this much wider than its widest line
+const kProbe = 100;  // px: the size the characters are measured at
+const kLineBreak = /\r\n|[\r\n\u2028\u2029]/;
+
+export const sheetFontFamily =
+  '"Tessorin Mono", "Noto Sans Mono CJK SC", "Noto Sans CJK SC", "Microsoft YaHei", "SimSun", monospace';
+
+// With a fixed-pitch font and no kerning a line is as wide as its characters added up, so each
+// character is measured once.
+export class LineWidths {
+  constructor(document) {
+    this.context = document.createElement('canvas').getContext('2d');
+    this.context.font = `${kProbe}px ${sheetFontFamily}`;
+    this.widths = new Map();
+  }
+
+  of(line) {
+    let width = 0;
+    for (const c of line) {
+      let known = this.widths.get(c);
+      if (known === undefined) {
+        known = this.context.measureText(c).width;
+        this.widths.set(c, known);
+      }
+      width += known;
+    }
+    return width;
+  }
+
+  widest(text) {
+    return text.split(kLineBreak).reduce((widest, line) => Math.max(widest, this.of(line)), 1);
+  }
+}
+
+// The type sizes and vertical places of one set, in mm: the sheet lines fill the width (the
+// type is sized for all 40 worksheet pages, so a range prints as the whole set would); the
+// header, measured at its longest, stays on one line.
+function measure(core, set, built, layout, widths) {
+  const keyColumns = core.keyColumns(layout.roomy);
+  const keyWidest = widths.widest(built.answers);
+  const widest = Math.max(widths.widest(built.problems),
+                          keyColumns > 1 ? keyWidest * kColumnGap * keyColumns : keyWidest);
+  const size = kProbe * kAreaWidth / widest * 0.999;  // rounding must not spill
+  let headerSize = size * kHeaderScale;
+  const headerWidth = widths.of(core.widestHeader(set)) * headerSize / kProbe;
+  if (headerWidth > kAreaWidth) {
+    headerSize = Math.max(kMinHeader, headerSize * kAreaWidth / headerWidth * 0.98);
+  }
+  const headerHeight = headerSize * fontMetrics.height;
+  const line = size * fontMetrics.lineSpacing;
+  return {
+    size, headerSize, headerHeight, line,
+    ruleY: headerHeight + 0.25 * line,
+    sheetTop: headerHeight + 0.6 * line,
+  };
+}
+
+function placed(document, className, top, left, size, lineHeight, text) {
+  const element = document.createElement('div');
+  element.className = className;
+  element.style.top = `${top}mm`;
+  element.style.left = `${left}mm`;
+  if (size > 0) {
+    element.style.fontSize = `${size}mm`;
+    element.style.lineHeight = `${lineHeight}mm`;
+  }
+  element.textContent = text;
+  return element;
+}
+
+export function blankPage(document) {
+  const page = document.createElement('section');
+  page.className = 'printed-page';
+  return page;
+}
+
+// The printed pages of the last set the core built, as elements, in order.
+export function setPages(core, set, built, layout, widths) {
+  const document = widths.context.canvas.ownerDocument;
+  const m = measure(core, set, built, layout, widths);
+  const roomLines = Math.max(kAreaHeight - m.sheetTop, m.line) / m.line;
+  return core.plan(set, layout, roomLines).map((planned) => {
+    const page = blankPage(document);
+    page.append(placed(document, 'header', 0, 0, m.headerSize, m.headerHeight, planned.header));
+    page.append(placed(document, 'rule', m.ruleY, 0, 0, 0, ''));
+    const pitch = planned.pitch * m.line;
+    const columnWidth = kAreaWidth / planned.columns;
+    for (const [row, column, text] of planned.lines) {
+      page.append(placed(document, 'line', m.sheetTop + row * pitch, column * columnWidth,
+                         m.size, m.line, text));
+    }
+    return page;
+  });
+}

@@ -1,0 +1,162 @@
+// The page's one pupil: seeding, building a set, and the plan that puts it on A4.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exchange.h"
+#include "paper/plan/entry_limit.h"
+#include "paper/plan/page_plan.h"
+#include "paper/plan/paper_parts.h"
+#include "paper/plan/running_header.h"
+#include "paper/plan/text_blocks.h"
+#include "worksheet/random_draws.h"
+#include "worksheet/worksheet_layout.h"
+
+namespace tessorin::web {
+namespace {
+
+using paper::PlacedBlock;
+using paper::SheetRange;
+using paper::TextBlock;
+
+Worksheets built;
+
+// The class and the name as the input holds them, one after the other.
+struct Entries {
+  std::u16string_view classText;
+  std::u16string_view nameText;
+};
+
+Entries EntriesOf(std::uint32_t classUnits, std::uint32_t nameUnits) {
+  return {InputPart(0, classUnits), InputPart(classUnits, nameUnits)};
+}
+
+// The worksheet pages of `range`, when `blocks` holds a whole set's; the printed plan
+// numbers its blocks from the first of them.
+void KeepSheets(std::vector<TextBlock>& blocks, SheetRange range) {
+  if (blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)) {
+    blocks =
+        std::vector<TextBlock>(blocks.begin() + (range.first - 1), blocks.begin() + range.last);
+  }
+}
+
+struct PlannedPart {
+  std::vector<TextBlock> blocks;
+  paper::PartPlan planned;
+  bool answers = false;
+};
+
+void WritePage(JsonWriter& json, const PlannedPart& part, const std::vector<PlacedBlock>& placed,
+               const paper::SetFacts& facts, int offset, int page, int pages) {
+  const SheetRange onPage{static_cast<int>(placed.front().block) + offset + 1,
+                          static_cast<int>(placed.back().block) + offset + 1};
+  json.Raw(u"{\"answers\":").Bool(part.answers);
+  json.Raw(u",\"pitch\":").Number(part.planned.pitch);
+  json.Raw(u",\"columns\":").Number(part.planned.columns);
+  json.Raw(u",\"header\":").String(paper::RunningHeader(facts, part.answers, onPage, page, pages));
+  json.Raw(u",\"lines\":[");
+  bool first = true;
+  for (const PlacedBlock& at : placed) {
+    for (std::size_t i = 0; i < at.lineCount; ++i) {
+      json.Raw(first ? u"[" : u",[").Number(at.row + static_cast<double>(i));
+      json.Raw(u",").Number(at.column).Raw(u",");
+      json.String(part.blocks[at.block][at.firstLine + i]).Raw(u"]");
+      first = false;
+    }
+  }
+  json.Raw(u"]}");
+}
+
+}  // namespace
+}  // namespace tessorin::web
+
+using namespace tessorin;
+using namespace tessorin::web;
+
+extern "C" {
+
+void tw_seed(std::uint32_t seed) { SeedRandom(seed); }
+
+std::uint32_t tw_clock_seed() { return ClockSeed(); }
+
+/// `count` is a double: JavaScript numbers reach 2^53 without BigInt.
+void tw_skip(double count) { SkipWorksheets(static_cast<std::uint64_t>(count)); }
+
+/// Builds the next set of the sequence for the class and name in the input.
+void tw_build(std::uint32_t classUnits, std::uint32_t nameUnits) {
+  const Entries entries = EntriesOf(classUnits, nameUnits);
+  built = BuildWorksheets(entries.classText, entries.nameText);
+}
+
+/// The last build's problems (0) or answers (1) into the result.
+void tw_sheet_text(int answers) {
+  SetResult(answers != 0 ? built.answersText : built.problemsText);
+}
+
+/// The pupil's class or name when too long for paper, as one Chinese line naming `where`
+/// (the input's third part); an empty result when both fit.
+void tw_long_entry(std::uint32_t classUnits, std::uint32_t nameUnits, std::uint32_t whereUnits) {
+  const Entries entries = EntriesOf(classUnits, nameUnits);
+  const auto tooLong = paper::LongEntryOf(0, entries.classText, entries.nameText);
+  SetResult(tooLong ? tooLong->Chinese(InputPart(classUnits + nameUnits, whereUnits))
+                    : std::u16string());
+}
+
+/// The running header with the most characters any printed page of this set can have.
+void tw_widest_header(std::uint32_t classUnits, std::uint32_t nameUnits, std::uint32_t seed,
+                      double setNumber) {
+  const Entries entries = EntriesOf(classUnits, nameUnits);
+  SetResult(paper::WidestRunningHeader(
+      {entries.classText, entries.nameText, seed, static_cast<std::uint64_t>(setNumber)}));
+}
+
+/// Columns of the key on a printed page: the type is sized so each column holds its widest line.
+int tw_key_columns(int roomy) { return paper::ShapeOf(true, roomy != 0).columns; }
+
+/// The last build on paper, as JSON: its printed pages in order, each with its running header,
+/// the pitch of its rows in line heights, its columns, and its lines as [row, column, text].
+/// `parts`: 0 problems, 1 answers, 2 both. `roomLines`: line heights below the header.
+void tw_plan(std::uint32_t classUnits, std::uint32_t nameUnits, std::uint32_t seed,
+             double setNumber, int parts, int firstSheet, int lastSheet, int roomy,
+             double roomLines) {
+  const Entries entries = EntriesOf(classUnits, nameUnits);
+  const paper::SetFacts facts{entries.classText, entries.nameText, seed,
+                              static_cast<std::uint64_t>(setNumber)};
+  SheetRange sheets;  // all 40 unless the page asks for a range that exists
+  if (firstSheet >= 1 && firstSheet <= lastSheet && lastSheet <= SheetRange::kSheets) {
+    sheets = {firstSheet, lastSheet};
+  }
+  PlannedPart problems{paper::TextBlocks(built.problemsText), {}, false};
+  PlannedPart answers{paper::TextBlocks(built.answersText), {}, true};
+  const int offset = problems.blocks.size() == static_cast<std::size_t>(SheetRange::kSheets)
+                         ? sheets.first - 1
+                         : 0;
+  KeepSheets(problems.blocks, sheets);
+  KeepSheets(answers.blocks, sheets);
+  problems.planned = paper::PlanPart(problems.blocks, paper::ShapeOf(false, roomy != 0), roomLines);
+  answers.planned = paper::PlanPart(answers.blocks, paper::ShapeOf(true, roomy != 0), roomLines);
+
+  std::vector<const PlannedPart*> printed;
+  if (parts != 1) {
+    printed.push_back(&problems);
+  }
+  if (parts != 0) {
+    printed.push_back(&answers);
+  }
+  int total = 0;
+  for (const PlannedPart* part : printed) {
+    total += static_cast<int>(part->planned.plan.pages.size());
+  }
+  JsonWriter json;
+  json.Raw(u"[");
+  int page = 0;
+  for (const PlannedPart* part : printed) {
+    for (const std::vector<PlacedBlock>& placed : part->planned.plan.pages) {
+      json.Raw(page == 0 ? u"" : u",");
+      WritePage(json, *part, placed, facts, offset, ++page, total);
+    }
+  }
+  SetResult(json.Raw(u"]").Take());
+}
+}
