@@ -126,6 +126,23 @@ test('打印全班 prints 40 pasted pupils as one job, each from an odd page', a
   await page.close();
 });
 
+test('打印全班 with the keys gathered at the end prints every problem page first', async () => {
+  const page = await openPage(browser, `${singleFile}#seed=8&set=1`);
+  await typeInto(page, '#Text3', '四(2)班');
+  await typeInto(page, '#pupils', '张三\n李四');
+  await page.select('#parts', '3');
+  await typeInto(page, '#first-sheet', '2');
+  await typeInto(page, '#last-sheet', '2');
+  assert.equal(await clickPrint(page, '#print-class'), '');
+  const printed = await printedPages(page, 'keys-at-end.pdf');
+  const pupils = [['四(2)班', '张三'], ['四(2)班', '李四']];
+  const problems = await firstHeaders(8, 1, pupils, { parts: Parts.problems, first: 2, last: 2 });
+  const keys = await firstHeaders(8, 1, pupils, { parts: Parts.answers, first: 2, last: 2 });
+  assert.deepEqual(printed.map((text) => text.split('\n')[0]),
+                   [problems[0], '', problems[1], '', keys[0], '', keys[1]]);
+  await page.close();
+});
+
 test('打印全班 gives an opened list the class typed after it was opened', async () => {
   const page = await openPage(browser, `${singleFile}#seed=3&set=1`);
   await openList(page, '名单.xlsx', xlsx([{ name: '名单', rows: [['姓名'], ['张三'], ['李四']] }]));

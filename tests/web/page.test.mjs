@@ -216,7 +216,7 @@ test('on a phone the page is one column with nothing wider than the screen', asy
 
 test('what cannot be used is said in Chinese, and the boxes keep what they hold', async () => {
   const table = [
-    { field: '#seed', text: '12a', said: '种子须是 0 到 4294967295 的整数', press: '#Command1' },
+    { field: '#seed', text: '12a', said: '题目编号须是 0 到 4294967295 的整数', press: '#Command1' },
     { field: '#set', text: '0', said: '第几套须是 1 到 100000 的整数', press: '#Command1' },
     { field: '#first-sheet', text: '41', said: '打印的页数须是第 1 到 40 页，且起始页不大于结束页',
       press: '#print-one' },

@@ -1,8 +1,11 @@
 // The page: the window's boxes and button, the seed and set, copying, and printing one pupil
 // or a whole class. It reads what was typed, asks the core, and shows what the core made.
-import { openCore } from './core.js';
+import { Parts, openCore } from './core.js';
 import { readClassFile, readTypedList } from './class_list.js';
 import { LineWidths, blankPage, setPages } from './paper_layout.js';
+
+// The parts choice that puts every pupil's problems first and gathers the keys after them.
+const kKeysAtEnd = 3;
 
 const kMaxSet = 100000;  // as tessorin-sheets --set
 const kMaxSeed = 4294967295;
@@ -67,7 +70,7 @@ class Page {
     const seed = wholeNumber($('seed').value, 0, kMaxSeed);
     const set = wholeNumber($('set').value, 1, kMaxSet);
     if (seed === null) {
-      throw new Error(`种子须是 0 到 ${kMaxSeed} 的整数`);
+      throw new Error(`题目编号须是 0 到 ${kMaxSeed} 的整数`);
     }
     if (set === null) {
       throw new Error(`第几套须是 1 到 ${kMaxSet} 的整数`);
@@ -131,18 +134,24 @@ class Page {
     this.core.seed(seed);
     this.core.skip(firstSet - 1);
     this.position = null;  // the generator has moved on
+    const sets = pupils.map(([classText, nameText], index) => ({
+      set: { classText, nameText, seed, number: firstSet + index },
+      built: this.core.build(classText, nameText),
+    }));
+    // Keys gathered at the end: every pupil's problems, then every key in the same order.
+    const passes = layout.parts === kKeysAtEnd ? [Parts.problems, Parts.answers] : [layout.parts];
     let pages = 0;
-    pupils.forEach(([classText, nameText], index) => {
-      const set = { classText, nameText, seed, number: firstSet + index };
-      const built = this.core.build(classText, nameText);
-      if (pages % 2 === 1) {
-        printout.append(blankPage(document));
-        ++pages;
+    for (const parts of passes) {
+      for (const { set, built } of sets) {
+        if (pages % 2 === 1) {
+          printout.append(blankPage(document));
+          ++pages;
+        }
+        const printed = setPages(this.core, set, built, { ...layout, parts }, widths);
+        printout.append(...printed);
+        pages += printed.length;
       }
-      const printed = setPages(this.core, set, built, layout, widths);
-      printout.append(...printed);
-      pages += printed.length;
-    });
+    }
     return pages;
   }
 
@@ -180,7 +189,7 @@ class Page {
     const pages = await this.printPupils(list.pupils, wanted.seed, wanted.set,
                                          (line) => `${listName}第 ${line} 行`);
     $('class-note').textContent =
-      `全班 ${list.pupils.length} 人，共 ${pages} 页；种子 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套`;
+      `全班 ${list.pupils.length} 人，共 ${pages} 页；题目编号 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套`;
     window.print();
   }
 
