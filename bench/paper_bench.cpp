@@ -1,6 +1,7 @@
 // Putting sets on paper: one set's PDF in this process, its parts, and the command as a
 // process for one pupil against a roster of 40, measured in the same run.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -101,6 +102,27 @@ void BM_CommandRosterOf40(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CommandRosterOf40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A year group's list: the peak memory of the command, which must not grow with the list (the
+// class files come a hundred pupils each). The peak is the largest any child process of this
+// benchmark reached, so it runs after the smaller ones above.
+void BM_CommandRosterPeakMemory(benchmark::State& state) {
+  const QTemporaryDir dir;
+  QFile roster(dir.filePath(QStringLiteral("year.txt")));
+  roster.open(QIODevice::WriteOnly);
+  for (int i = 1; i <= state.range(0); ++i) {
+    roster.write(QStringLiteral("学生%1\n").arg(i, 4, 10, QChar(u'0')).toUtf8());
+  }
+  roster.close();
+  for (auto _ : state) {
+    RunSheets({"--roster", roster.fileName(), "--out", dir.filePath(QStringLiteral("out")),
+               "--seed", "1", "--force"});
+  }
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  state.counters["peak_MiB"] = static_cast<double>(children.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_CommandRosterPeakMemory)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -153,9 +153,13 @@ int WriteRosterSheets(const SheetsOptions& options) {
     paths << dir.filePath(
         roster::PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText));
   }
-  const QString classProblems = dir.filePath(QStringLiteral("全班题目.pdf"));
-  const QString classAnswers = dir.filePath(QStringLiteral("全班答案.pdf"));
-  for (const QString& path : paths + QStringList{classProblems, classAnswers}) {
+  const std::vector<paper::ClassFiles> classFiles =
+      paper::ClassFilesFor(options.outDir, pupils.size());
+  QStringList allPaths = paths;
+  for (const paper::ClassFiles& pair : classFiles) {
+    allPaths << pair.problems << pair.answers;
+  }
+  for (const QString& path : allPaths) {
     const QFileInfo existing(path);
     if (existing.isSymLink()) {
       Complain(QStringLiteral("%1 is a symbolic link; it is neither followed nor replaced")
@@ -203,8 +207,8 @@ int WriteRosterSheets(const SheetsOptions& options) {
   }
   // The same sets again, drawn into the two class files side by side as they are built.
   QString failed;
-  if (!paper::WriteClassFiles(requests, seed, options.firstSet, options.layout,
-                              {classProblems, classAnswers}, options.force, failed, error)) {
+  if (!paper::WriteClassFiles(requests, seed, options.firstSet, options.layout, classFiles,
+                              options.force, failed, error)) {
     Complain(QStringLiteral("cannot write %1: %2").arg(Shown(failed), error));
     return kWriteError;
   }

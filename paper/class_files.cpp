@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -151,30 +152,53 @@ private:
 
 }  // namespace
 
-bool WriteClassFiles(const std::vector<Pupil>& pupils, std::uint32_t seed, std::uint64_t firstSet,
-                     const PaperLayout& layout, const ClassFileTargets& targets, bool replace,
-                     QString& failed, QString& error, const std::atomic<bool>* cancel) {
-  ClassFileJob problems(Parts::Problems, targets.problems, layout, replace);
-  ClassFileJob answers(Parts::Answers, targets.answers, layout, replace);
-  problems.Start();
-  answers.Start();
-  SetSequence sequence(seed, firstSet);
-  bool cancelled = false;
-  for (const Pupil& pupil : pupils) {
-    if (cancel != nullptr && cancel->load()) {
-      cancelled = true;
-      break;
-    }
-    const auto set = std::make_shared<const PaperSet>(sequence.Next(pupil));
-    problems.Queue().Push(set);
-    answers.Queue().Push(set);
+std::vector<ClassFiles> ClassFilesFor(const QString& folder, std::size_t pupils) {
+  const auto path = [&folder](const QString& name) {
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+  };
+  if (pupils <= kPupilsPerClassFile) {
+    return {
+        {path(QStringLiteral("全班题目.pdf")), path(QStringLiteral("全班答案.pdf")), 0, pupils}};
   }
-  // A cancelled run lets both jobs end without putting their files in place.
+  std::vector<ClassFiles> files;
+  for (std::size_t first = 0; first < pupils; first += kPupilsPerClassFile) {
+    const QString number = QString::number(files.size() + 1);
+    files.push_back({path(QStringLiteral("全班题目-%1.pdf").arg(number)),
+                     path(QStringLiteral("全班答案-%1.pdf").arg(number)), first,
+                     std::min(pupils, first + kPupilsPerClassFile)});
+  }
+  return files;
+}
+
+bool WriteClassFiles(const std::vector<Pupil>& pupils, std::uint32_t seed, std::uint64_t firstSet,
+                     const PaperLayout& layout, const std::vector<ClassFiles>& files, bool replace,
+                     QString& failed, QString& error, const std::atomic<bool>* cancel) {
   failed.clear();
   error.clear();
-  const bool problemsOk = problems.Join(failed, error, cancelled);
-  const bool answersOk = answers.Join(failed, error, cancelled);
-  return !cancelled && problemsOk && answersOk;
+  SetSequence sequence(seed, firstSet);
+  for (const ClassFiles& pair : files) {
+    ClassFileJob problems(Parts::Problems, pair.problems, layout, replace);
+    ClassFileJob answers(Parts::Answers, pair.answers, layout, replace);
+    problems.Start();
+    answers.Start();
+    bool cancelled = false;
+    for (std::size_t i = pair.first; i < pair.end && i < pupils.size(); ++i) {
+      if (cancel != nullptr && cancel->load()) {
+        cancelled = true;
+        break;
+      }
+      const auto set = std::make_shared<const PaperSet>(sequence.Next(pupils[i]));
+      problems.Queue().Push(set);
+      answers.Queue().Push(set);
+    }
+    // A cancelled run lets both jobs end without putting their files in place.
+    const bool problemsOk = problems.Join(failed, error, cancelled);
+    const bool answersOk = answers.Join(failed, error, cancelled);
+    if (cancelled || !problemsOk || !answersOk) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace tessorin::paper

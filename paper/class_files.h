@@ -10,13 +10,25 @@
 
 namespace tessorin::paper {
 
-/// Where a class's two files for the print room go.
-struct ClassFileTargets {
-  QString problems;  // every pupil's problems, in order
-  QString answers;   // every pupil's key, in the same order
+/// Pupils a class file holds at most. A longer list (a whole year group) is split into files of
+/// this many, each a job a print room's printer takes in one go; it also keeps the memory a run
+/// needs the same however long the list.
+inline constexpr std::size_t kPupilsPerClassFile = 100;
+
+/// A pair of class files for the print room: pupils first to end (from 0, end excluded).
+struct ClassFiles {
+  QString problems;  // their problems, in order
+  QString answers;   // their keys, in the same order
+  std::size_t first = 0;
+  std::size_t end = 0;
 };
 
-/// Writes the class's problems and keys, one file each, every pupil starting on an odd page. The
+/// The class files for `pupils` pupils in `folder` (empty: the names alone): 全班题目.pdf and
+/// 全班答案.pdf, or, for more than kPupilsPerClassFile pupils, 全班题目-1.pdf, 全班答案-1.pdf,
+/// 全班题目-2.pdf … each for that many pupils in order.
+[[nodiscard]] std::vector<ClassFiles> ClassFilesFor(const QString& folder, std::size_t pupils);
+
+/// Writes the class's problems and keys into `files`, every pupil starting on an odd page. The
 /// sets are built in order from `seed` and drawn into both files side by side as they come, each
 /// file drawn to a temporary file beside its target and finished from it, so memory stays flat
 /// however long the class. Each file is put in place as WriteNewFile does (never replacing one
@@ -25,7 +37,8 @@ struct ClassFileTargets {
 /// the reason in `error` (both empty when cancelled).
 [[nodiscard]] bool WriteClassFiles(const std::vector<Pupil>& pupils, std::uint32_t seed,
                                    std::uint64_t firstSet, const PaperLayout& layout,
-                                   const ClassFileTargets& targets, bool replace, QString& failed,
-                                   QString& error, const std::atomic<bool>* cancel = nullptr);
+                                   const std::vector<ClassFiles>& files, bool replace,
+                                   QString& failed, QString& error,
+                                   const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tessorin::paper

@@ -30,6 +30,7 @@
 #include <set>
 
 #include "paper/a4_page.h"
+#include "paper/class_files.h"
 #include "paper/entry_limit.h"
 #include "paper/parallel_pdfs.h"
 #include "paper/pdf_target.h"
@@ -64,10 +65,6 @@ QString DefaultFolder(const QString& classText) {
 }
 
 QString NewSeed() { return QString::number(tessorin::ClockSeed()); }
-
-// The class files a run of PDFs writes beside the pupils' own.
-const QString kClassProblemsFile = QStringLiteral("全班题目.pdf");
-const QString kClassAnswersFile = QStringLiteral("全班答案.pdf");
 
 // What a run put on paper, for the status line.
 QString PartsWords(const tessorin::paper::PaperChoice& choice) {
@@ -413,41 +410,50 @@ void PrintWindow::WritePdfs() {
   const tessorin::paper::Parts ownParts =
       choice.keysAtEnd ? tessorin::paper::Parts::Problems : choice.parts;
   const RunFolder* run = runFolder_.get();
-  StartRun(Run::Pdfs, static_cast<int>(sets_.size()) + 2, [this, run, choice, ownParts] {
-    std::atomic<std::size_t> done{0};
-    const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
-      if (int number = 0; !run->Write(fileNames_[index], pdf, number)) {
-        why = QStringLiteral("无法写入 %1：%2").arg(fileNames_[index], ChineseSystemError(number));
-        return false;
-      }
-      const std::size_t count = ++done;
-      QMetaObject::invokeMethod(
-          this, [this, count] { Progress(count); }, Qt::QueuedConnection);
-      return true;
-    };
-    Outcome outcome;
-    outcome.done = tessorin::paper::RenderPdfs(sets_, save, outcome.error, &cancel_, 0, ownParts,
-                                               choice.layout);
-    // Then the whole class in two files for the print room, each pupil from an odd page.
-    for (const auto& [file, parts] :
-         {std::pair{kClassProblemsFile, tessorin::paper::Parts::Problems},
-          std::pair{kClassAnswersFile, tessorin::paper::Parts::Answers}}) {
-      if (!outcome.done || cancel_) {
-        break;
-      }
-      const QByteArray pdf = tessorin::paper::RenderClassPdf(
-          sets_, parts, QFileInfo(file).completeBaseName(), choice.layout);
-      if (int number = 0; !run->Write(file, pdf, number)) {
-        outcome.done = false;
-        outcome.error = QStringLiteral("无法写入 %1：%2").arg(file, ChineseSystemError(number));
-      }
-      const std::size_t count = ++done;
-      QMetaObject::invokeMethod(
-          this, [this, count] { Progress(count); }, Qt::QueuedConnection);
-    }
-    outcome.done = outcome.done && !cancel_;
-    return outcome;
-  });
+  const auto classFiles = static_cast<int>(tessorin::paper::ClassFilesFor({}, sets_.size()).size());
+  StartRun(Run::Pdfs, static_cast<int>(sets_.size()) + 2 * classFiles,
+           [this, run, choice, ownParts] {
+             std::atomic<std::size_t> done{0};
+             const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
+               if (int number = 0; !run->Write(fileNames_[index], pdf, number)) {
+                 why = QStringLiteral("无法写入 %1：%2")
+                           .arg(fileNames_[index], ChineseSystemError(number));
+                 return false;
+               }
+               const std::size_t count = ++done;
+               QMetaObject::invokeMethod(
+                   this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+               return true;
+             };
+             Outcome outcome;
+             outcome.done = tessorin::paper::RenderPdfs(sets_, save, outcome.error, &cancel_, 0,
+                                                        ownParts, choice.layout);
+             // Then the whole class in two files for the print room, each pupil from an odd page.
+             for (const tessorin::paper::ClassFiles& pair :
+                  tessorin::paper::ClassFilesFor({}, sets_.size())) {
+               const std::vector<tessorin::paper::PaperSet> theirs(sets_.begin() + pair.first,
+                                                                   sets_.begin() + pair.end);
+               for (const auto& [file, parts] :
+                    {std::pair{pair.problems, tessorin::paper::Parts::Problems},
+                     std::pair{pair.answers, tessorin::paper::Parts::Answers}}) {
+                 if (!outcome.done || cancel_) {
+                   break;
+                 }
+                 const QByteArray pdf = tessorin::paper::RenderClassPdf(
+                     theirs, parts, QFileInfo(file).completeBaseName(), choice.layout);
+                 if (int number = 0; !run->Write(file, pdf, number)) {
+                   outcome.done = false;
+                   outcome.error =
+                       QStringLiteral("无法写入 %1：%2").arg(file, ChineseSystemError(number));
+                 }
+                 const std::size_t count = ++done;
+                 QMetaObject::invokeMethod(
+                     this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+               }
+             }
+             outcome.done = outcome.done && !cancel_;
+             return outcome;
+           });
 }
 
 std::unique_ptr<QPrinter> PrintWindow::NewPrinter() const {
@@ -611,7 +617,10 @@ void PrintWindow::FinishRun() {
   Outcome outcome = run_.result();
   if (runFolder_ != nullptr && outcome.done) {
     QStringList names(fileNames_.begin(), fileNames_.end());
-    names << kClassProblemsFile << kClassAnswersFile;
+    for (const tessorin::paper::ClassFiles& pair :
+         tessorin::paper::ClassFilesFor({}, sets_.size())) {
+      names << pair.problems << pair.answers;
+    }
     outcome.done = runFolder_->Commit(names, replace_, outcome.error);
   }
   runFolder_.reset();  // whatever is still staged goes with it
@@ -623,15 +632,14 @@ void PrintWindow::FinishRun() {
   cancelButton_->setVisible(false);
   const bool pdfs = running_ == Run::Pdfs;
   if (outcome.done) {
-    statusLabel_->setText(pdfs ? QStringLiteral("已生成 %1 份 PDF（另有%2和%3），保存在 %4")
-                                     .arg(sets_.size())
-                                     .arg(QFileInfo(kClassProblemsFile).completeBaseName(),
-                                          QFileInfo(kClassAnswersFile).completeBaseName(),
-                                          folderBox_->text())
-                               : QStringLiteral("已把 %1 名学生的%2送去打印，共 %3 页")
-                                     .arg(sent_.pupils)
-                                     .arg(PartsWords(ran_))
-                                     .arg(sent_.pages));
+    statusLabel_->setText(
+        pdfs ? QStringLiteral("已生成 %1 份 PDF（另有全班题目和全班答案），保存在 %2")
+                   .arg(sets_.size())
+                   .arg(folderBox_->text())
+             : QStringLiteral("已把 %1 名学生的%2送去打印，共 %3 页")
+                   .arg(sent_.pupils)
+                   .arg(PartsWords(ran_))
+                   .arg(sent_.pages));
     openFolderButton_->setVisible(pdfs);
     // The seed stays for the next run, so PDFs and a printout made one after the other match.
     statusLabel_->setText(statusLabel_->text() +

@@ -101,7 +101,7 @@ bool RunFolder::Write(const QString& name, const QByteArray& bytes, int& number)
 
 QStringList RunFolder::EarlierRunFiles(const QString& folder) {
   static const QRegularExpression kRunFile(
-      QStringLiteral("^([0-9]{2,}-.+|全班题目|全班答案)\\.pdf$"));
+      QStringLiteral("^([0-9]{2,}-.+|全班题目(-[0-9]+)?|全班答案(-[0-9]+)?)\\.pdf$"));
   QStringList earlier;
   for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System)) {
     if (kRunFile.match(name).hasMatch()) {

@@ -243,6 +243,33 @@ TEST_F(SheetsPdf, RosterWritesTheClassInOneFileForProblemsAndOneForKeys) {
       << keys[14].value(0).toStdString();
 }
 
+// A year group rather than a class: the class files come a hundred pupils each, in order.
+TEST_F(SheetsPdf, ALongListSplitsTheClassFilesAHundredPupilsEach) {
+  const QString roster = dir_.filePath(QStringLiteral("year.txt"));
+  QByteArray names;
+  for (int i = 1; i <= 101; ++i) {
+    names += QStringLiteral("学生%1\n").arg(i).toUtf8();
+  }
+  WriteFile(roster, names);
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  const ProcessResult run =
+      Sheets({"--roster", roster, "--out", out, "--seed", "4", "--sheets", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QDir(out).entryList({QStringLiteral("全班*")}, QDir::Files, QDir::Name),
+            QStringList({"全班答案-1.pdf", "全班答案-2.pdf", "全班题目-1.pdf", "全班题目-2.pdf"}));
+  const auto pages = [&](const char* name) {
+    return tessorin::testing::PdfPageLines(out + u'/' + QString::fromUtf8(name));
+  };
+  const std::vector<QStringList> first = pages("全班题目-1.pdf");
+  ASSERT_EQ(first.size(), 199U);  // a page each, a blank back after all but the last
+  EXPECT_TRUE(first.back().value(0).startsWith(QStringLiteral("班级学生100·题目")));
+  const std::vector<QStringList> second = pages("全班答案-2.pdf");
+  ASSERT_EQ(second.size(), 1U);
+  EXPECT_TRUE(
+      second.front().value(0).startsWith(QStringLiteral("班级学生101·答案Page1·题目编号4第101套")))
+      << second.front().value(0).toStdString();
+}
+
 TEST_F(SheetsPdf, SheetsPutARangeOfWorksheetPagesOnPaper) {
   const QString pdf = dir_.filePath(QStringLiteral("range.pdf"));
   ASSERT_EQ(Sheets({"--pdf", pdf, "--seed", "8", "--sheets", "7-9"}).exitCode, 0);
