@@ -132,7 +132,8 @@ PdfFinish JobFinish(const std::vector<PaperSet>& sets) {
 
 bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                const PaperChoice& choice, const std::atomic<bool>* cancel,
-               const std::function<void(std::size_t)>& printed, QString* error) {
+               const std::function<void(std::size_t)>& printed, QString* error,
+               const std::function<bool()>& mayHandOver) {
   QString why;
   QString& reason = error != nullptr ? *error : why;
   PdfFinish finish = JobFinish(sets);
@@ -154,7 +155,7 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
   // toolkit drew on the printer itself would be sent when its painter ends, cancelled or not.
   QTemporaryFile drawn(QDir::tempPath() + QStringLiteral("/tessorin-job-XXXXXX.pdf"));
   if (!drawn.open()) {
-    reason = drawn.errorString();
+    reason = QStringLiteral("无法在临时文件夹 %1 里写入打印任务").arg(QDir::tempPath());
     return false;
   }
   {
@@ -173,17 +174,18 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
     drawn.flush();
     drawn.seek(0);
     const QByteArray finished = FinishPdf(drawn.readAll(), finish);
-    if (cancel != nullptr && cancel->load()) {
+    if ((mayHandOver && !mayHandOver()) || (cancel != nullptr && cancel->load())) {
       return false;
     }
     QTemporaryFile job(QDir::tempPath() + QStringLiteral("/tessorin-job-XXXXXX.pdf"));
     if (!job.open() || job.write(finished) != finished.size() || !job.flush()) {
-      reason = job.errorString();
+      reason =
+          QStringLiteral("无法在临时文件夹 %1 里写入打印任务；磁盘可能已满").arg(QDir::tempPath());
       return false;
     }
     return SubmitPdf(printer, job.fileName(), reason);
-  } catch (const std::exception& fault) {
-    reason = QString::fromUtf8(fault.what());
+  } catch (const std::exception&) {
+    reason = QStringLiteral("无法完成这份打印任务");
     return false;
   }
 }

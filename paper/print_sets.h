@@ -23,7 +23,8 @@ namespace tessorin::paper {
                              const PaperChoice& choice = {},
                              const std::atomic<bool>* cancel = nullptr,
                              const std::function<void(std::size_t)>& printed = {},
-                             QString* error = nullptr);
+                             QString* error = nullptr,
+                             const std::function<bool()>& mayHandOver = {});
 
 /// Paints the job straight onto `printer`, for a print preview: what PrintSets would send.
 void PreviewSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,

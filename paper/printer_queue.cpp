@@ -41,6 +41,26 @@ const char* Sides(QPrinter::DuplexMode duplex) {
   return nullptr;  // the printer's own default
 }
 
+// Why the printing system refused a job, said to a teacher.
+QString WhyRefused(ipp_status_t status) {
+  switch (status) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      return QStringLiteral("找不到这台打印机，请换一台");
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+      return QStringLiteral("没有使用这台打印机的权限");
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      return QStringLiteral("打印机现在不接收打印任务，请检查打印机后再试");
+    case IPP_STATUS_ERROR_INTERNAL:
+      return QStringLiteral("连不上打印服务，请检查打印服务是否在运行");
+    default:
+      return QStringLiteral("打印系统拒绝了这份任务（代码 0x%1）")
+          .arg(static_cast<int>(status), 4, 16, QChar(u'0'));
+  }
+}
+
 }  // namespace
 
 bool SubmitPdf(const QPrinter& printer, const QString& pdfPath, QString& error) {
@@ -61,7 +81,7 @@ bool SubmitPdf(const QPrinter& printer, const QString& pdfPath, QString& error) 
                                 QFile::encodeName(pdfPath).constData(), title.constData(),
                                 options.Count(), options.Get());
   if (job == 0) {
-    error = QString::fromUtf8(cupsLastErrorString());
+    error = WhyRefused(cupsLastError());
     return false;
   }
   return true;

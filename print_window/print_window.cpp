@@ -26,8 +26,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <chrono>
 #include <limits>
 #include <set>
+#include <thread>
+#include <utility>
 
 #include "paper/a4_page.h"
 #include "paper/class_files.h"
@@ -185,6 +188,9 @@ PrintWindow::PrintWindow(QWidget* parent)
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
 
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->installEventFilter(this);
+  }
   connect(classBox_, &QLineEdit::textChanged, this, &PrintWindow::UpdateDefaultFolder);
   connect(pupilsBox_, &QPlainTextEdit::textChanged, this, &PrintWindow::PupilsEdited);
   // Enter in a box makes the PDFs: the one action that puts nothing on paper yet.
@@ -290,6 +296,7 @@ void PrintWindow::PupilsEdited() {
   if (!showingList_) {
     fromList_ = false;  // an edited box is read as typed
     listed_.clear();
+    errorLabel_->clear();  // what it said was of the list before this edit
   }
   CountPupils();
 }
@@ -351,8 +358,17 @@ bool PrintWindow::PrepareSets() {
     fileNames_.push_back(tessorin::roster::PupilFileName(
         static_cast<int>(fileNames_.size()) + 1, static_cast<int>(listed.size()), pupil.nameText));
   }
+  // Every printed page names the class: a sheet without one is no use in a classroom.
+  for (const tessorin::roster::Pupil& pupil : listed) {
+    if (tessorin::paper::CleanedEntry(pupil.classText).isEmpty()) {
+      ShowError(QStringLiteral("学生名单 第 %1 行的学生没有班级：请在“班级”里填写，例如 四(2)班")
+                    .arg(pupil.line));
+      classBox_->setFocus();
+      return false;
+    }
+  }
   if (const auto tooLong = tessorin::paper::TooLongForPaper(pupils)) {
-    const QString where = QStringLiteral("学生名单第 %1 行").arg(listed[tooLong->pupil].line);
+    const QString where = QStringLiteral("学生名单 第 %1 行").arg(listed[tooLong->pupil].line);
     ShowError(tessorin::ToQString(tooLong->Chinese(tessorin::View(where))));
     return false;
   }
@@ -389,8 +405,7 @@ void PrintWindow::WritePdfs() {
         break;
       case EarlierRun::NewFolder:
         folder = FreshFolder(folder);
-        folderBox_->setText(folder);
-        folderTyped_ = true;
+        folderBox_->setText(folder);  // for this run: the next class or day gets its own again
         break;
       case EarlierRun::Cancel:
         statusLabel_->setText(QStringLiteral("没有生成：文件夹里的 PDF 保持原样"));
@@ -495,8 +510,8 @@ void PrintWindow::ChoosePrinter() {
               .arg(sent.pupils)
               .arg(sent.pages)
               .arg(sheets)
-              .arg(twoSided ? QStringLiteral("双面") : QStringLiteral("单面"))) !=
-          QMessageBox::Yes) {
+              .arg(twoSided ? QStringLiteral("双面") : QStringLiteral("单面")),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
     statusLabel_->setText(QStringLiteral("没有打印"));
     return;
   }
@@ -569,8 +584,15 @@ void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
              };
              Outcome outcome;
              QString why;
+             // Held while the window asks whether to close: the job waits, whole, unsent.
+             const auto mayHandOver = [this] {
+               while (holdHandOver_) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+               }
+               return !cancel_;
+             };
              outcome.done = tessorin::paper::PrintSets(*printer_, sets_, twoSided, choice, &cancel_,
-                                                       printed, &why);
+                                                       printed, &why, mayHandOver);
              if (!outcome.done && !cancel_) {
                outcome.error = why.isEmpty() ? QStringLiteral("打印机无法打印")
                                              : QStringLiteral("打印机无法打印（%1）").arg(why);
@@ -614,6 +636,10 @@ void PrintWindow::Cancel() {
 }
 
 void PrintWindow::FinishRun() {
+  if (asking_) {
+    finishWaiting_ = true;  // the close question decides what becomes of this run
+    return;
+  }
   Outcome outcome = run_.result();
   if (runFolder_ != nullptr && outcome.done) {
     QStringList names(fileNames_.begin(), fileNames_.end());
@@ -664,15 +690,22 @@ void PrintWindow::keyPressEvent(QKeyEvent* event) {
     Cancel();
     return;
   }
-  // Outside a dialog a button takes only Space; Enter presses it too, as teachers expect.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget());
-        button != nullptr && button->isEnabled()) {
+  QWidget::keyPressEvent(event);
+}
+
+bool PrintWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Outside a dialog a button takes only Space; Enter pressed on it presses it too, as teachers
+  // expect. Only a key that reaches the button itself counts, never one a box passed on.
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && button != nullptr &&
+        button->isEnabled()) {
       button->animateClick();
-      return;
+      return true;
     }
   }
-  QWidget::keyPressEvent(event);
+  return QWidget::eventFilter(watched, event);
 }
 
 PrintWindow::EarlierRun PrintWindow::AskAboutEarlierRun(const QString& folder, int files) {
@@ -721,13 +754,26 @@ void PrintWindow::closeEvent(QCloseEvent* event) {
   QPushButton* stop = question.addButton(QStringLiteral("取消并关闭(&Q)"), QMessageBox::AcceptRole);
   QPushButton* goOn = question.addButton(QStringLiteral("继续(&G)"), QMessageBox::RejectRole);
   question.setDefaultButton(goOn);
+  // While the teacher decides, nothing goes to the printer or into the folder.
+  asking_ = true;
+  holdHandOver_ = true;
   question.exec();
-  if (question.clickedButton() != stop) {
+  asking_ = false;
+  const bool stopping = question.clickedButton() == stop;
+  if (stopping) {
+    Cancel();
+  }
+  holdHandOver_ = false;
+  if (!stopping) {
     event->ignore();
+    if (std::exchange(finishWaiting_, false)) {
+      FinishRun();
+    }
     return;
   }
-  Cancel();
   run_.waitForFinished();  // a cancelled run sends nothing and leaves nothing behind
+  finishWaiting_ = false;
+  runFolder_.reset();
   event->accept();
 }
 

@@ -48,8 +48,10 @@ public:
 protected:
   /// Closing during a run asks first: cancel it and close, or let it go on.
   void closeEvent(QCloseEvent* event) override;
-  /// Escape cancels a run; Enter presses the button that has the focus.
+  /// Escape cancels a run.
   void keyPressEvent(QKeyEvent* event) override;
+  /// Enter on a button presses it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
   /// A run has ended, done, cancelled or failed.
@@ -126,6 +128,9 @@ private:
   bool replace_ = false;  // the run replaces an earlier run's PDFs, as the teacher agreed
   std::unique_ptr<QPrinter> printer_;
   std::atomic<bool> cancel_{false};
+  std::atomic<bool> holdHandOver_{false};  // a print job waits, unsent, while this is set
+  bool asking_ = false;                    // the close question is open
+  bool finishWaiting_ = false;             // a run ended while it was
   QFutureWatcher<Outcome> run_;
   Run running_ = Run::Pdfs;
   tessorin::paper::PaperChoice ran_;

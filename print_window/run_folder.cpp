@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -45,10 +46,17 @@ int MoveExclusively(const QString& from, const QString& to) {
 }  // namespace
 
 RunFolder::RunFolder() = default;
-RunFolder::~RunFolder() = default;
+RunFolder::~RunFolder() {
+  hold_.reset();
+  staging_.reset();
+  if (madeFolder_ && !committed_) {
+    QDir().rmdir(folder_);  // a folder this run made and filled with nothing goes too
+  }
+}
 
 bool RunFolder::Open(const QString& folder, QString& error) {
   folder_ = folder;
+  madeFolder_ = !QFileInfo::exists(folder);
   if (!QDir().mkpath(folder)) {
     error = QStringLiteral("无法创建文件夹 %1：%2")
                 .arg(QDir::toNativeSeparators(folder), WhyNoFolder(folder, errno));
@@ -149,6 +157,7 @@ bool RunFolder::Commit(const QStringList& names, bool replace, QString& error) {
     placed.push_back(name);
   }
   if (number == 0) {
+    committed_ = true;
     return true;  // the earlier files go with the staging folder
   }
   // Back as it was: the new files out, the earlier ones in.

@@ -12,7 +12,8 @@ class QTemporaryDir;
 class RunFolder {
 public:
   RunFolder();
-  /// Makes a hidden staging folder in `folder`, held for as long as this object lives, after
+  /// Makes `folder` when missing (removed again, empty, if the run never commits) and a hidden
+  /// staging folder in it, held for as long as this object lives, after
   /// removing those of runs that were killed (any nobody holds). False, with a Chinese reason
   /// in `error`, when it cannot.
   [[nodiscard]] bool Open(const QString& folder, QString& error);
@@ -35,6 +36,8 @@ public:
 
 private:
   QString folder_;
+  bool madeFolder_ = false;  // the run made the folder, so a run that puts nothing in removes it
+  bool committed_ = false;
   std::unique_ptr<QTemporaryDir> staging_;
   std::unique_ptr<QLockFile> hold_;
 };

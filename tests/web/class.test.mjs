@@ -123,6 +123,8 @@ test('打印全班 prints 40 pasted pupils as one job, each from an odd page', a
   assert.match(headers[39], /^四\(2\)班 学生40 · 题目 Page1 · \S+ 42 第 44 套 · 第 1 页 \/ 共 1 页$/);
   assert.deepEqual(printed.map((text) => text.split('\n')[0]),
                    headers.flatMap((header, i) => (i < headers.length - 1 ? [header, ''] : [header])));
+  // Under each header, that pupil's own sheet.
+  names.forEach((name, i) => assert.match(printed[2 * i], new RegExp(`姓名：\\s*${name}`)));
   await page.close();
 });
 
@@ -140,6 +142,10 @@ test('打印全班 with the keys gathered at the end prints every problem page f
   const keys = await firstHeaders(8, 1, pupils, { parts: Parts.answers, first: 2, last: 2 });
   assert.deepEqual(printed.map((text) => text.split('\n')[0]),
                    [problems[0], '', problems[1], '', keys[0], '', keys[1]]);
+  // Each pupil's own sheets under each header, in both passes.
+  assert.match(printed[0], /姓名：\s*张三/);
+  assert.match(printed[2], /姓名：\s*李四/);
+  assert.notEqual(printed[4].split('\n').slice(1).join('\n'), printed[6].split('\n').slice(1).join('\n'));
   await page.close();
 });
 

@@ -51,6 +51,7 @@ private slots:
   void aJobArrivesWhole();
   void aCancelledJobSendsNothing();
   void closingMidRunAsksAndSendsNothing();
+  void aQueueThatRefusesJobsIsSaidInChinese();
 
 private:
   template <typename T>
@@ -82,13 +83,24 @@ private:
     QVERIFY(window_->Busy());
     QTRY_VERIFY_WITH_TIMEOUT(Control<QProgressBar>("progressBar")->value() >= 3, 60000);
     if (byClosing) {
-      QTimer::singleShot(0, this, [] {
+      int jobsWhileAsked = -1;
+      QTimer::singleShot(0, this, [this, &jobsWhileAsked] {
         auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(question != nullptr);
-        question->buttons().front()->click();  // 取消并关闭
+        if (question == nullptr) {
+          return;
+        }
+        // A teacher who takes her time: the job, drawn meanwhile, must still wait unsent.
+        QTest::qWait(8000);
+        jobsWhileAsked = Jobs(CUPS_WHICHJOBS_ALL);
+        for (QAbstractButton* button : question->buttons()) {
+          if (button->text().startsWith(QStringLiteral("取消并关闭"))) {
+            button->click();
+          }
+        }
       });
-      QVERIFY(!window_->close() || !window_->Busy());
+      QVERIFY(window_->close());
       QVERIFY(!window_->Busy());
+      QCOMPARE(jobsWhileAsked, jobsBefore_);
     } else {
       QTest::mouseClick(Control<QPushButton>("cancelButton"), Qt::LeftButton);
       QVERIFY(ended.wait(60000));
@@ -152,8 +164,26 @@ void PrintWindowCupsTest::aCancelledJobSendsNothing() {
 }
 
 void PrintWindowCupsTest::closingMidRunAsksAndSendsNothing() {
-  SetUp(60);
+  SetUp(60);  // drawn whole within the time the question stays open, but not before it opens
   PrintAndStopMidway(true);
+}
+
+void PrintWindowCupsTest::aQueueThatRefusesJobsIsSaidInChinese() {
+  const auto queueCommand = [this](const char* command) {
+    QProcess admin;
+    admin.start(QString::fromLatin1(command), {queue_});
+    return admin.waitForFinished(30000) && admin.exitCode() == 0;
+  };
+  QVERIFY(queueCommand("cupsreject"));
+  SetUp(1);
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  window_->Print(Printer(), false);
+  QVERIFY(ended.wait(120000));
+  QVERIFY(queueCommand("cupsaccept"));
+  QVERIFY2(
+      Control<QLabel>("errorLabel")->text().contains(QStringLiteral("打印机现在不接收打印任务")),
+      qPrintable(Control<QLabel>("errorLabel")->text()));
+  QCOMPARE(Jobs(CUPS_WHICHJOBS_ALL), jobsBefore_);
 }
 
 QTEST_MAIN(PrintWindowCupsTest)

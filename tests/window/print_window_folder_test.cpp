@@ -150,21 +150,19 @@ void PrintWindowFolderTest::aNewFolderOrCancelLeavesTheEarlierRunAlone() {
   QCOMPARE(Names(folder_ + QStringLiteral("-2")).size(), 4);
 }
 
+// The files go in only when the run has ended, on the window's own thread, so a file planted
+// right after the start is always there before them.
 void PrintWindowFolderTest::aFileThatAppearsMidRunIsNeverReplaced() {
-  QStringList names;
-  for (int i = 1; i <= 120; ++i) {
-    names << QStringLiteral("学生%1").arg(i, 3, 10, QChar(u'0'));
-  }
-  SetUp(names);
+  SetUp({"学生1", "学生2", "学生3"});
   QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
   QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
   QVERIFY(window_->Busy());
-  QFile planted(QDir(folder_).filePath(QStringLiteral("007-学生007.pdf")));
+  QFile planted(QDir(folder_).filePath(QStringLiteral("02-学生2.pdf")));
   QVERIFY(planted.open(QIODevice::WriteOnly));
   planted.write("the teacher's own file");
   planted.close();
   QVERIFY(ended.wait(120000));
-  QVERIFY2(Error().contains(QStringLiteral("007-学生007.pdf")), qPrintable(Error()));
+  QVERIFY2(Error().contains(QStringLiteral("02-学生2.pdf")), qPrintable(Error()));
   QVERIFY2(Error().contains(QStringLiteral("保持原样")), qPrintable(Error()));
   const auto left = Contents(folder_);
   QCOMPARE(left.size(), std::size_t{1});

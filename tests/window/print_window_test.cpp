@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -72,6 +74,8 @@ private slots:
   void thePreviewShowsTheWholeJob();
   void theNextSessionStartsWhereThisOneEnded();
   void aLostPupilsSetIsMadeAgainFromItsNumber();
+  void enterInABoxMakesThePdfs();
+  void closingMidRunHoldsTheRunUntilAnswered();
   void aRangeIsCountedAndOneThatSelectsNothingIsRefused();
 
 private:
@@ -219,13 +223,16 @@ void PrintWindowTest::errorsAreShownAndNothingIsWritten_data() {
                                          << "out"
                                          << "只有数字";
   QTest::newRow("a name too long for paper") << "张三\n" + QString(41, u'长') << "out"
-                                             << "学生名单第 2 行：姓名有 41 个字";
+                                             << "学生名单 第 2 行：姓名有 41 个字";
   QTest::newRow("a character the font lacks") << "张\U0001F600"
                                               << "out"
                                               << "U+1F600";
   QTest::newRow("a folder that cannot be made") << "张三"
                                                 << "file/out"
-                                                << "无法创建文件夹";
+                                                << "是一个文件，不是文件夹";
+  QTest::newRow("a pupil without a class") << "\t张三"
+                                           << "out"
+                                           << "学生名单 第 1 行的学生没有班级";
 }
 
 void PrintWindowTest::errorsAreShownAndNothingIsWritten() {
@@ -256,7 +263,7 @@ void PrintWindowTest::aCancelledRunLeavesNoFiles() {
   QTest::mouseClick(Control<QPushButton>("cancelButton"), Qt::LeftButton);
   QVERIFY(ended.wait(120000));
   QVERIFY(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已取消")));
-  QCOMPARE(Entries(out_->filePath(QStringLiteral("四(2)班"))), QStringList());
+  QVERIFY(!QFileInfo::exists(out_->filePath(QStringLiteral("四(2)班"))));  // made by the run
   QCOMPARE(Control<QLineEdit>("seedBox")->text(), QStringLiteral("7"));
   QVERIFY(Control<QPushButton>("pdfButton")->isEnabled());
 }
@@ -442,6 +449,52 @@ void PrintWindowTest::aLostPupilsSetIsMadeAgainFromItsNumber() {
   Control<QLineEdit>("folderBox")->setText(out_->filePath(QStringLiteral("again")));
   RunWith("pdfButton");
   QCOMPARE(ReadFile(out_->filePath(QStringLiteral("again/01-乙.pdf"))), lost);
+}
+
+void PrintWindowTest::enterInABoxMakesThePdfs() {
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三"), QStringLiteral("5"));
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  Control<QLineEdit>("classBox")->setFocus();
+  QTest::keyClick(Control<QLineEdit>("classBox"), Qt::Key_Return);
+  QVERIFY(ended.wait(120000));
+  QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已生成 1 份 PDF")),
+           qPrintable(Control<QLabel>("statusLabel")->text()));
+}
+
+// Closing during a run asks; until the teacher answers, nothing goes into the folder, however
+// long the question stays open. 继续 lets the run finish; 取消并关闭 leaves nothing.
+void PrintWindowTest::closingMidRunHoldsTheRunUntilAnswered() {
+  const QString folder = out_->filePath(QStringLiteral("四(2)班"));
+  for (const QString answer : {QStringLiteral("继续"), QStringLiteral("取消并关闭")}) {
+    SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
+    QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+    QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+    QVERIFY(window_->Busy());
+    bool emptyWhileAsked = false;
+    QTimer::singleShot(0, this, [&] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(question != nullptr);
+      QTest::qWait(3000);  // long enough for the run itself to end
+      emptyWhileAsked = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
+      for (QAbstractButton* button : question->buttons()) {
+        if (button->text().startsWith(answer)) {
+          button->click();
+        }
+      }
+    });
+    const bool closed = window_->close();
+    QVERIFY(emptyWhileAsked);
+    if (answer == QStringLiteral("继续")) {
+      QVERIFY(!closed);
+      QVERIFY(ended.count() > 0 || ended.wait(60000));
+      QCOMPARE(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 4);
+      QVERIFY(QDir(folder).removeRecursively());
+    } else {
+      QVERIFY(closed);
+      QVERIFY(!QFileInfo::exists(folder));
+    }
+  }
 }
 
 QTEST_MAIN(PrintWindowTest)

@@ -131,18 +131,16 @@ class Page {
     const widths = new LineWidths(document);
     const printout = $('printout');
     printout.replaceChildren();
-    this.core.seed(seed);
-    this.core.skip(firstSet - 1);
-    this.position = null;  // the generator has moved on
-    const sets = pupils.map(([classText, nameText], index) => ({
-      set: { classText, nameText, seed, number: firstSet + index },
-      built: this.core.build(classText, nameText),
-    }));
-    // Keys gathered at the end: every pupil's problems, then every key in the same order.
+    // The core plans the set it built last, so each set is built just before it is laid out;
+    // with the keys gathered at the end the sequence is built again for them, from its start.
     const passes = layout.parts === kKeysAtEnd ? [Parts.problems, Parts.answers] : [layout.parts];
     let pages = 0;
     for (const parts of passes) {
-      for (const { set, built } of sets) {
+      this.core.seed(seed);
+      this.core.skip(firstSet - 1);
+      pupils.forEach(([classText, nameText], index) => {
+        const set = { classText, nameText, seed, number: firstSet + index };
+        const built = this.core.build(classText, nameText);
         if (pages % 2 === 1) {
           printout.append(blankPage(document));
           ++pages;
@@ -150,8 +148,9 @@ class Page {
         const printed = setPages(this.core, set, built, { ...layout, parts }, widths);
         printout.append(...printed);
         pages += printed.length;
-      }
+      });
     }
+    this.position = null;  // the generator has moved on
     return pages;
   }
 
