@@ -40,6 +40,7 @@
 #include "paper/print_sets.h"
 #include "paper/set_pdf.h"
 #include "paper/sheet_font.h"
+#include "desktop/plain_paste_edit.h"
 #include "paper_choices.h"
 #include "qt_text/qt_text.h"
 #include "roster/pupil_file_name.h"
@@ -87,7 +88,7 @@ QString PartsWords(const tessorin::paper::PaperChoice& choice) {
 PrintWindow::PrintWindow(QWidget* parent)
     : QWidget(parent),
       classBox_(Make<QLineEdit>(this, "classBox")),
-      pupilsBox_(Make<QPlainTextEdit>(this, "pupilsBox")),
+      pupilsBox_(Make<PlainPasteEdit>(this, "pupilsBox")),
       pupilsCount_(Make<QLabel>(this, "pupilsCount")),
       openRosterButton_(
           Make<QPushButton>(this, "openRosterButton", QStringLiteral("打开名单(&O)…"))),

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "desktop/plain_paste_edit.h"
 
 /// A multi-line box for sheets: a plain QPlainTextEdit to everything that asks, but a copy out
 /// of it keeps its columns in a word processor.
-class SheetBox : public QPlainTextEdit {
+class SheetBox : public PlainPasteEdit {
 public:
-  using QPlainTextEdit::QPlainTextEdit;
+  using PlainPasteEdit::PlainPasteEdit;
 
 protected:
   [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
