@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,6 +57,7 @@ private slots:
   void aFileThatAppearsMidRunIsNeverReplaced();
   void aMoveThatFailsHalfwayPutsTheFolderBack();
   void aKilledRunsLeftoversGoButAHeldOneStays();
+  void aFullDiskIsSaidInChineseAndLeavesNothing();
 
 private:
   template <typename T>
@@ -217,6 +220,24 @@ void PrintWindowFolderTest::aKilledRunsLeftoversGoButAHeldOneStays() {
   QVERIFY(Run());
   QCOMPARE(Names(folder_),
            QStringList({".tessorin-run-running", "01-张三.pdf", "全班答案.pdf", "全班题目.pdf"}));
+}
+
+// A disk too small for a class's PDFs, as a nearly full USB stick: a tmpfs of 256 KiB, mounted
+// by the test when it runs as root.
+void PrintWindowFolderTest::aFullDiskIsSaidInChineseAndLeavesNothing() {
+  const QString disk = out_->filePath(QStringLiteral("stick"));
+  QVERIFY(QDir().mkpath(disk));
+  if (QProcess::execute(QStringLiteral("mount"),
+                        {"-t", "tmpfs", "-o", "size=256k", "tmpfs", disk}) != 0) {
+    QSKIP("no tmpfs can be mounted here (the test needs root)");
+  }
+  const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+  folder_ = QDir(disk).filePath(QStringLiteral("四(2)班"));
+  SetUp({"张三", "李四", "王五", "赵六", "钱七", "孙八"});
+  QVERIFY(Run());
+  QVERIFY2(Error().contains(QStringLiteral("磁盘已满")), qPrintable(Error()));
+  QVERIFY(!QFileInfo::exists(folder_));
+  QCOMPARE(Names(disk), QStringList());
 }
 
 QTEST_MAIN(PrintWindowFolderTest)
