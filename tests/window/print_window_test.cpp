@@ -466,7 +466,7 @@ void PrintWindowTest::enterInABoxMakesThePdfs() {
 // long the question stays open. 继续 lets the run finish; 取消并关闭 leaves nothing.
 void PrintWindowTest::closingMidRunHoldsTheRunUntilAnswered() {
   const QString folder = out_->filePath(QStringLiteral("四(2)班"));
-  for (const QString answer : {QStringLiteral("继续"), QStringLiteral("取消并关闭")}) {
+  for (const QString& answer : {QStringLiteral("继续"), QStringLiteral("取消并关闭")}) {
     SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
     QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
     QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
