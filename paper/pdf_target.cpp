@@ -13,18 +13,9 @@ namespace tessorin::paper {
 namespace {
 
 bool WriteAll(int fd, const QByteArray& bytes, QString& error) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written =
-        ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      error = SystemError(written < 0 ? errno : EIO);
-      return false;
-    }
-    done += written;
+  if (const int number = WriteAllBytes(fd, bytes)) {
+    error = SystemError(number);
+    return false;
   }
   return true;
 }
@@ -65,6 +56,22 @@ int OpenBeside(const QString& path, QByteArray& name, QString& error) {
 }  // namespace
 
 QString SystemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+int WriteAllBytes(int fd, const QByteArray& bytes) noexcept {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written =
+        ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return written < 0 ? errno : EIO;
+    }
+    done += written;
+  }
+  return 0;
+}
 
 bool WriteNewFile(const QString& path, const QByteArray& bytes, bool replace, QString& error) {
   return WriteNewFileWith(

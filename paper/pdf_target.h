@@ -26,6 +26,10 @@ using FileWriter = std::function<bool(int fd, QString& error)>;
 [[nodiscard]] bool WriteNewFileWith(const QString& path, bool replace, const FileWriter& write,
                                     QString& error);
 
+/// Writes all of `bytes` to `fd`, through short writes and interruptions; 0, or the errno value
+/// of the failure.
+[[nodiscard]] int WriteAllBytes(int fd, const QByteArray& bytes) noexcept;
+
 /// The text of an errno value, as the system gives it (say, "No space left on device").
 [[nodiscard]] QString SystemError(int number);
 

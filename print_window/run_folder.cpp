@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "paper/pdf_target.h"
 #include "system_words.h"
 
 namespace {
@@ -86,25 +87,11 @@ bool RunFolder::Write(const QString& name, const QByteArray& bytes, int& number)
     number = errno;
     return false;
   }
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written =
-        ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      number = written < 0 ? errno : EIO;
-      ::close(fd);
-      return false;
-    }
-    done += written;
-  }
-  if (::close(fd) != 0) {
+  number = tessorin::paper::WriteAllBytes(fd, bytes);
+  if (::close(fd) != 0 && number == 0) {
     number = errno;
-    return false;
   }
-  return true;
+  return number == 0;
 }
 
 QStringList RunFolder::EarlierRunFiles(const QString& folder) {

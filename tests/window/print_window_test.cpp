@@ -101,6 +101,21 @@ private:
     Control<QLineEdit>("folderBox")->setText(out_->filePath(QStringLiteral("四(2)班")));
   }
 
+  // A printer that writes the job it gets as a PDF at `path`.
+  static std::unique_ptr<QPrinter> PdfPrinter(const QString& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+  }
+
+  // Prints on `printer`, one-sided, and waits for the run to end.
+  void PrintWith(std::unique_ptr<QPrinter> printer) {
+    QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+    window_->Print(std::move(printer), false);
+    QVERIFY(ended.wait(120000));
+  }
+
   // The text of a PDF as pdftotext reads it, pages ended by form feeds.
   static QString PdfText(const QString& pdf) {
     QProcess text;
@@ -270,13 +285,8 @@ void PrintWindowTest::aCancelledRunLeavesNoFiles() {
 
 void PrintWindowTest::printsTheClassAsOneJob() {
   SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setOutputFormat(QPrinter::PdfFormat);
   const QString pdf = out_->filePath(QStringLiteral("printed.pdf"));
-  printer->setOutputFileName(pdf);
-  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
-  window_->Print(std::move(printer), false);
-  QVERIFY(ended.wait(120000));
+  PrintWith(PdfPrinter(pdf));
   QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("送去打印")),
            qPrintable(Control<QLabel>("errorLabel")->text()));
 
@@ -298,13 +308,8 @@ void PrintWindowTest::printsWhatThePaperChoicesSay() {
   Control<QSpinBox>("lastSheetBox")->setValue(4);
   Control<QSpinBox>("firstSheetBox")->setValue(3);
   Control<QCheckBox>("roomyBox")->setChecked(true);
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setOutputFormat(QPrinter::PdfFormat);
   const QString pdf = out_->filePath(QStringLiteral("printed.pdf"));
-  printer->setOutputFileName(pdf);
-  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
-  window_->Print(std::move(printer), false);
-  QVERIFY(ended.wait(120000));
+  PrintWith(PdfPrinter(pdf));
   QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("2 名学生的答案")),
            qPrintable(Control<QLabel>("statusLabel")->text()));
   const QString printed = PdfText(pdf);
@@ -398,16 +403,12 @@ void PrintWindowTest::aRangeIsCountedAndOneThatSelectsNothingIsRefused() {
   Control<QComboBox>("partsBox")
       ->setCurrentText(QStringLiteral("题目和答案（每个学生的答案紧跟在题目后）"));
   const auto printer = [this](int from, int to) {
-    auto made = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    made->setOutputFormat(QPrinter::PdfFormat);
-    made->setOutputFileName(out_->filePath(QStringLiteral("range.pdf")));
+    auto made = PdfPrinter(out_->filePath(QStringLiteral("range.pdf")));
     made->setPrintRange(QPrinter::PageRange);
     made->setFromTo(from, to);
     return made;
   };
-  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
-  window_->Print(printer(35, 60), false);
-  QVERIFY(ended.wait(120000));
+  PrintWith(printer(35, 60));
   QVERIFY2(Control<QLabel>("statusLabel")
                ->text()
                .contains(QStringLiteral("已把 1 名学生的题目和答案送去打印，共 26 页")),
