@@ -11,7 +11,7 @@
 #include <cstring>
 #include <functional>
 
-#include "roster/roster.h"
+#include "roster/desktop/roster.h"
 #include "roster/roster_files.h"
 #include "support/resident_memory.h"
 

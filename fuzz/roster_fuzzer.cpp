@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "roster/pupil_file_name.h"
-#include "roster/roster.h"
+#include "roster/desktop/pupil_file_name.h"
+#include "roster/desktop/roster.h"
 #include "roster/roster_files.h"
 #include "roster/rules/column_words.h"
 #include "roster/rules/roster_limits.h"

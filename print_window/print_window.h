@@ -8,7 +8,7 @@
 
 #include "paper/paper_set.h"
 #include "paper/plan/paper_parts.h"
-#include "roster/pupil.h"
+#include "roster/desktop/pupil.h"
 #include "window_memory.h"
 
 class PaperChoices;

@@ -14,6 +14,15 @@ constexpr std::size_t kRawCellUnits = 2 * kMaxCellUnits + 2;
 
 bool IsBlank(char16_t c) noexcept { return c == u' ' || c == u'\t' || c == u'\u3000'; }
 
+bool IsInvisible(char16_t c) noexcept {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x00AD || c == 0x034F || c == 0x061C ||
+         (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) ||
+         (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+         (c >= 0xFFF0 && c <= 0xFFFB) || c >= 0xFFFE;
+}
+
 const TableCell* CellAt(const TableRow& row, int column) noexcept {
   const auto found =
       std::find_if(row.cells.begin(), row.cells.end(),
@@ -34,6 +43,9 @@ void AddCell(TableRow& row, int column, std::u16string_view text, bool cutBefore
   if (static_cast<int>(row.cells.size()) >= kMaxRowCells) {
     row.tooWide = true;
     return;
+  }
+  if (!row.cells.empty() && column <= row.cells.back().column && row.twice < 0) {
+    row.twice = column;
   }
   const bool cut = cutBefore || text.size() > static_cast<std::size_t>(kMaxCellUnits);
   row.cells.push_back({column, std::u16string(text.substr(0, kMaxCellUnits)), cut});

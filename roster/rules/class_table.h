@@ -12,6 +12,7 @@ struct TableCell {
   int column = 0;  // from 0
   std::u16string text;
   bool cut = false;
+  bool notANumber = false;  // a number cell holding NaN or infinity, shown as such
 };
 
 /// One row of a class list as read, before its columns are given meaning. Only filled cells
@@ -21,6 +22,7 @@ struct TableRow {
   int width = 0;  // fields as written: a typed line's tabs + 1, or a sheet's last column + 1
   std::vector<TableCell> cells;
   bool tooWide = false;  // more than kMaxRowCells filled cells; the rest were not kept
+  int twice = -1;        // a column given a second cell (a damaged workbook), or -1
 };
 
 /// The cell of `column`, or null when it is blank.
@@ -28,6 +30,11 @@ struct TableRow {
 
 /// Blanks that surround a cell's text: spaces, tabs and ideographic spaces.
 [[nodiscard]] bool IsBlank(char16_t c) noexcept;
+
+/// Characters that stand for nothing on paper: controls (C0, C1), format characters (the
+/// byte-order mark, zero-width spaces and joiners, bidirectional marks), line and paragraph
+/// separators, variation selectors and noncharacters. A name of only these is no name.
+[[nodiscard]] bool IsInvisible(char16_t c) noexcept;
 
 /// A cell's text while it is read in pieces (XML text runs, CSV characters). Keeps a bounded
 /// prefix, so a crafted cell of millions of characters costs nothing, yet still knows whether
@@ -44,7 +51,8 @@ private:
   bool dropped_ = false;
 };
 
-/// Adds `text` as a cell of `row` at `column`, trimmed, when anything remains.
+/// Adds `text` as a cell of `row` at `column`, trimmed, when anything remains. A column at or
+/// before the last filled one marks the row `twice`.
 void AddCell(TableRow& row, int column, std::u16string_view text, bool cutBefore = false);
 
 }  // namespace tessorin::roster

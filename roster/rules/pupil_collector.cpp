@@ -31,6 +31,11 @@ std::u16string RowShown(const TableRow& row) {
   return shown;
 }
 
+// A text of only characters that print as nothing.
+bool IsUnseen(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return IsInvisible(c); });
+}
+
 enum class Content { Empty, Gender, Digits, Text };
 
 Content ColumnContent(const std::vector<TableRow>& rows, int column) {
@@ -82,6 +87,19 @@ bool PupilCollector::Add(TableRow row) {
   }
   if (row.tooWide) {
     return Refuse({Kind::RowTooWide, row.line});
+  }
+  if (row.twice >= 0) {
+    RosterProblem twice{Kind::DamagedWorkbook, row.line, {}, u"two cells in one place"};
+    twice.chineseDetail = u"同一个位置有两个格子";
+    return Refuse(std::move(twice));
+  }
+  if (row.cells.empty()) {
+    return true;
+  }
+  if (++rowsRead_ > kMaxListRows) {
+    RosterProblem many{Kind::PastLimit, row.line, {}, u"more than 20,000 rows"};
+    many.chineseDetail = u"超过 20000 行";
+    return Refuse(std::move(many));
   }
   if (IsPassedOver(row)) {
     return true;
@@ -167,6 +185,12 @@ bool PupilCollector::TakePupil(const TableRow& row, const Columns& columns) {
   const TableCell* classCell = columns.classes >= 0 ? CellAt(row, columns.classes) : nullptr;
   if (name == nullptr) {
     return Refuse({Kind::EmptyName, row.line});
+  }
+  if (name->notANumber || (classCell != nullptr && classCell->notANumber)) {
+    return Refuse({Kind::NotANumberCell, row.line});
+  }
+  if (IsUnseen(name->text) || (classCell != nullptr && IsUnseen(classCell->text))) {
+    return Refuse({Kind::InvisibleName, row.line});
   }
   if (name->cut) {
     return Refuse({Kind::NameTooLong, row.line, {}, name->text.substr(0, 20)});

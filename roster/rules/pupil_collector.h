@@ -72,6 +72,7 @@ private:
   std::vector<TableRow> rows_;  // held while the columns are not yet known
   int headerlessWidth_ = 0;
   bool headerFound_ = false;
+  int rowsRead_ = 0;
   std::vector<ListedPupil> pupils_;
   std::vector<int> skipped_;
   RosterProblem problem_;

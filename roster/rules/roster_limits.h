@@ -9,6 +9,10 @@ namespace tessorin::roster {
 inline constexpr std::int64_t kMaxFileBytes = 10LL << 20;
 inline constexpr std::int64_t kMaxUnpackedBytes = 50LL << 20;  // a workbook's parts, unpacked
 inline constexpr int kMaxPupils = 10000;
+/// Rows read at most, passed-over ones (titles, # notes) included.
+inline constexpr int kMaxListRows = 2 * kMaxPupils;
+/// Sheets a workbook may list.
+inline constexpr int kMaxSheets = 64;
 /// A class or a name longer than this is no class or name; other cells are cut to it.
 inline constexpr int kMaxCellUnits = 100;
 /// Filled cells in one row: a class list has a handful of columns.

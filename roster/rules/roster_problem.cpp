@@ -126,6 +126,15 @@ std::u16string EnglishMessage(const RosterProblem& p, std::u16string_view listNa
       return where + u"no pupils in the class list";
     case Kind::TooManyPupils:
       return where + u"more than " + Number(kMaxPupils) + u" pupils";
+    case Kind::DamagedWorkbook:
+      return where + u"the workbook is damaged: " + detail + kSaveAs;
+    case Kind::PastLimit:
+      return where + u"past what a class list needs: " + detail;
+    case Kind::InvisibleName:
+      return where + u"the name or class holds only invisible characters (controls, format "
+                     u"characters)";
+    case Kind::NotANumberCell:
+      return where + u"the name or class cell holds a number that is none (NaN or infinity)";
   }
   return where;
 }
@@ -180,6 +189,14 @@ std::u16string ChineseMessage(const RosterProblem& p, std::u16string_view listNa
       return where + u"名单里没有学生";
     case Kind::TooManyPupils:
       return where + u"学生超过 " + Number(kMaxPupils) + u" 名";
+    case Kind::DamagedWorkbook:
+      return where + u"工作簿已损坏：" + OneLine(p.chineseDetail) + u"；" + kSaveAsChinese;
+    case Kind::PastLimit:
+      return where + u"超出了班级名单的限度：" + OneLine(p.chineseDetail);
+    case Kind::InvisibleName:
+      return where + u"姓名或班级只有看不见的字符（控制字符、格式字符）";
+    case Kind::NotANumberCell:
+      return where + u"姓名或班级的格子里是一个无效的数（NaN 或无穷大）";
   }
   return where;
 }

@@ -31,6 +31,12 @@ struct RosterProblem {
     ClassTooLong,       // line; detail: the class's first characters
     NoPupils,
     TooManyPupils,  // line: the first pupil past the limit
+    // part, line (a row, a record); detail: what is wrong, chineseDetail the same in Chinese
+    DamagedWorkbook,
+    // part, line; detail: the bound passed, chineseDetail the same in Chinese
+    PastLimit,
+    InvisibleName,   // line: a name or class of only control or format characters
+    NotANumberCell,  // line: a name or class cell holds a number that is none (NaN, inf)
   };
   RosterProblem() = default;
   RosterProblem(Kind kind_, int line_ = 0, std::u16string part_ = {}, std::u16string detail_ = {})

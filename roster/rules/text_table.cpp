@@ -1,6 +1,9 @@
 #include "text_table.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "column_words.h"
 
 namespace tessorin::roster {
 namespace {
@@ -18,6 +21,52 @@ std::pair<std::size_t, std::size_t> LineEnd(std::u16string_view text, std::size_
 bool StartsAComment(std::u16string_view line) {
   const std::size_t first = line.find_first_not_of(u" \t\u3000");
   return first != std::u16string_view::npos && line[first] == u'#';
+}
+
+// Whether a line holds `mark` outside quotes.
+bool HoldsOutsideQuotes(std::u16string_view line, char16_t mark) {
+  bool quoted = false;
+  for (const char16_t c : line) {
+    quoted = c == u'"' ? !quoted : quoted;
+    if (!quoted && c == mark) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What separates the fields: a comma, or a semicolon (as spreadsheets write CSV where the
+// comma is the decimal mark) when the header row says so (a name header among its
+// semicolon-separated fields) or every line of the list has semicolons and no commas.
+char16_t FieldSeparator(std::u16string_view text) {
+  bool every = true;
+  bool any = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [end, next] = LineEnd(text, at);
+    const std::u16string_view line = text.substr(at, end - at);
+    at = next;
+    if (line.find_first_not_of(u" \t\u3000") == std::u16string_view::npos ||
+        StartsAComment(line)) {
+      continue;
+    }
+    const bool semicolons = HoldsOutsideQuotes(line, u';');
+    const bool commas = HoldsOutsideQuotes(line, u',');
+    if (semicolons && !commas && !any) {
+      for (std::size_t field = 0; field <= line.size();) {
+        const std::size_t stop = std::min(line.find(u';', field), line.size());
+        if (HeaderRole(line.substr(field, stop - field)) == ColumnRole::Name) {
+          return u';';
+        }
+        field = stop + 1;
+      }
+    }
+    any = true;
+    every = every && semicolons && !commas;
+    if (!every) {
+      return u',';
+    }
+  }
+  return any ? u';' : u',';
 }
 
 }  // namespace
@@ -46,6 +95,7 @@ bool ReadTabSeparated(std::u16string_view text, PupilCollector& pupils) {
 }
 
 bool ReadCommaSeparated(std::u16string_view text, PupilCollector& pupils) {
+  const char16_t separator = FieldSeparator(text);
   int line = 1;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -89,7 +139,7 @@ bool ReadCommaSeparated(std::u16string_view text, PupilCollector& pupils) {
         } else if (c == u'"' && field.Empty() && !quoted) {
           inQuotes = quoted = true;
           ++at;
-        } else if (c == u',') {
+        } else if (c == separator) {
           field.AddTo(row, row.width++);
           quoted = false;
           ++at;
@@ -99,7 +149,8 @@ bool ReadCommaSeparated(std::u16string_view text, PupilCollector& pupils) {
           ended = true;
         } else {
           // Runs of plain characters go in one piece.
-          const std::size_t run = text.find_first_of(u",\"\r\n", at + 1);
+          const char16_t stops[] = {separator, u'"', u'\r', u'\n', 0};
+          const std::size_t run = text.find_first_of(stops, at + 1);
           const std::size_t stop = run == std::u16string_view::npos ? text.size() : run;
           field.Append(text.substr(at, stop - at));
           at = stop;

@@ -11,8 +11,10 @@ namespace tessorin::roster {
 bool ReadTabSeparated(std::u16string_view text, PupilCollector& pupils);
 
 /// Feeds the rows of comma-separated values as RFC 4180 writes them: quoted fields may hold
-/// commas, doubled quotes and line breaks. A line that opens with # is a comment. Returns
-/// false when the list is refused (a quote never closed among them).
+/// commas, doubled quotes and line breaks. A line that opens with # is a comment. Semicolons
+/// separate the fields instead when the header row is written with them, or every line has
+/// them and no commas. Returns false when the list is refused (a quote never closed among
+/// them).
 bool ReadCommaSeparated(std::u16string_view text, PupilCollector& pupils);
 
 }  // namespace tessorin::roster

@@ -1,6 +1,6 @@
 // Class lists as schools keep them, made here in each format and encoding and read back; then
 // the crafted files a list must never be fooled, crashed or exhausted by.
-#include "roster/roster.h"
+#include "roster/desktop/roster.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "qt_text/qt_text.h"
-#include "roster/pupil_file_name.h"
+#include "roster/desktop/pupil_file_name.h"
 #include "roster/roster_files.h"
 #include "roster/rules/column_words.h"
 

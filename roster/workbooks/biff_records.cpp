@@ -13,18 +13,30 @@ std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int width) no
   return value;
 }
 
-std::vector<BiffRecord> BiffRecords(std::string_view stream, std::size_t at) {
-  std::vector<BiffRecord> records;
-  while (at + 4 <= stream.size()) {
-    const auto type = static_cast<std::uint16_t>(LittleEndian(stream, at, 2));
-    const std::size_t length = LittleEndian(stream, at + 2, 2);
-    if (at + 4 + length > stream.size()) {
-      break;
-    }
-    records.push_back({type, stream.substr(at + 4, length)});
-    at += 4 + length;
+BiffCursor::Step BiffCursor::Next(BiffRecord& record) noexcept {
+  if (at_ == stream_.size()) {
+    return Step::End;
   }
-  return records;
+  if (at_ + 4 > stream_.size()) {
+    return Step::Cut;
+  }
+  const std::size_t length = LittleEndian(stream_, at_ + 2, 2);
+  if (at_ + 4 + length > stream_.size()) {
+    return Step::Cut;
+  }
+  record = {static_cast<std::uint16_t>(LittleEndian(stream_, at_, 2)),
+            stream_.substr(at_ + 4, length)};
+  last_ = at_;
+  at_ += 4 + length;
+  return Step::Record;
+}
+
+bool BiffCursor::PeekType(std::uint16_t& type) const noexcept {
+  if (at_ + 4 > stream_.size()) {
+    return false;
+  }
+  type = static_cast<std::uint16_t>(LittleEndian(stream_, at_, 2));
+  return true;
 }
 
 bool BiffReader::NextPiece() {

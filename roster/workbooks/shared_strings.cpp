@@ -34,6 +34,9 @@ void AddSharedCell(TableRow& row, int column, const SharedStrings& strings, std:
     row.tooWide = true;
     return;
   }
+  if (!row.cells.empty() && column <= row.cells.back().column && row.twice < 0) {
+    row.twice = column;
+  }
   row.cells.push_back(std::move(*cell));
 }
 

@@ -17,10 +17,7 @@ struct Roster {
   QString sheetName;  // empty: the first sheet, or not a workbook
 };
 
-/// Reads a class list as teachers keep them: plain text (a name a line, or class<TAB>name),
-/// CSV, TSV, or a worksheet of an .xlsx, .ods or .xls workbook (the first that has a header
-/// naming the name column, else the first); text in UTF-8, UTF-16
-/// with a byte-order mark, or GB18030. The columns are read as PupilCollector says. Returns
+/// Reads the class list at `path` as ReadClassList does, with the desktop's codecs. Returns
 /// false with the reason in `error`, and no pupils.
 [[nodiscard]] bool ReadRoster(const QString& path, const QString& defaultClass, Roster& roster,
                               RosterError& error);

@@ -18,8 +18,28 @@ struct BiffRecord {
   std::string_view body;
 };
 
-/// The records of a workbook stream from `at`, as far as they are whole.
-[[nodiscard]] std::vector<BiffRecord> BiffRecords(std::string_view stream, std::size_t at);
+/// Records of one workbook stream read at most, counting a stream read again for another
+/// sheet: a 10 MiB file of empty records has 2.6 million.
+inline constexpr std::uint64_t kMaxBiffRecords = 4'000'000;
+
+/// Walks a workbook stream's records from an offset, one at a time, holding none.
+class BiffCursor {
+public:
+  BiffCursor(std::string_view stream, std::size_t at) : stream_(stream), at_(at) {}
+
+  enum class Step { Record, End, Cut };
+  /// The next record; End where the stream ends between records, Cut where it ends inside one.
+  [[nodiscard]] Step Next(BiffRecord& record) noexcept;
+  /// The next record's type without taking it, or nothing at the end.
+  [[nodiscard]] bool PeekType(std::uint16_t& type) const noexcept;
+  /// Where the record last taken starts.
+  [[nodiscard]] std::size_t Offset() const noexcept { return last_; }
+
+private:
+  std::string_view stream_;
+  std::size_t at_;
+  std::size_t last_ = 0;
+};
 
 /// Reads across a record and the CONTINUE records after it, as a string table or a long text
 /// runs on: characters that cross into the next record restate whether they take one byte or

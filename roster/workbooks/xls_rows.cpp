@@ -7,6 +7,8 @@
 
 #include "biff_records.h"
 #include "compound_file.h"
+#include "number_text.h"
+#include "roster/rules/roster_limits.h"
 #include "roster/rules/sheet_choice.h"
 #include "shared_strings.h"
 
@@ -33,25 +35,30 @@ enum Record : std::uint16_t {
 
 constexpr std::uint32_t kBiff8 = 0x0600;
 
-std::optional<std::string> WorkbookStream(std::string_view bytes) {
-  if (auto stream = CompoundStream(bytes, u"Workbook")) {
-    return stream;
+// The workbook's stream: "Workbook" (Excel 97 on), or "Book" (Excel 5 and 95).
+CompoundLookup WorkbookStream(std::string_view bytes) {
+  CompoundLookup workbook = CompoundStream(bytes, u"Workbook");
+  if (workbook.outcome != CompoundLookup::Outcome::Missing) {
+    return workbook;
   }
-  return CompoundStream(bytes, u"Book");  // Excel 5 and 95
+  return CompoundStream(bytes, u"Book");
 }
 
-// A number as a teacher sees it: whole numbers as their digits (a student number), others in
-// their shortest form.
-std::u16string NumberText(double value) {
-  std::string text;
-  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
-    text = std::to_string(static_cast<long long>(value));
-  } else {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    text = buffer;
-  }
-  return {text.begin(), text.end()};
+RosterProblem Damaged(int record, std::u16string why, std::u16string whyChinese) {
+  RosterProblem problem{Kind::DamagedWorkbook, record, u"Workbook", std::move(why)};
+  problem.chineseDetail = std::move(whyChinese);
+  return problem;
+}
+
+RosterProblem CutShort(int record) {
+  return Damaged(record, u"the stream is cut short inside a record or before its end record",
+                 u"数据流不完整（缺少记录或结束记录）");
+}
+
+RosterProblem TooManyRecords() {
+  RosterProblem problem{Kind::PastLimit, 0, u"Workbook", u"more than 4,000,000 records"};
+  problem.chineseDetail = u"记录超过 400 万条";
+  return problem;
 }
 
 // An RK value: 30 bits of a whole number or of a double's top, perhaps to be divided by 100.
@@ -101,42 +108,65 @@ std::u16string SheetName(std::string_view body) {
   return {};
 }
 
-bool ReadGlobals(const std::vector<BiffRecord>& records, Globals& globals, PupilCollector& pupils) {
-  for (std::size_t i = 0; i < records.size() && records[i].type != kEndOfFile; ++i) {
-    const BiffRecord& record = records[i];
+bool ReadGlobals(std::string_view stream, Globals& globals, std::uint64_t& records,
+                 PupilCollector& pupils) {
+  BiffCursor cursor(stream, 0);
+  BiffRecord record;
+  int sheets = 0;
+  for (int number = 1;; ++number) {
+    const BiffCursor::Step step = cursor.Next(record);
+    if (step != BiffCursor::Step::Record) {
+      return pupils.Refuse(CutShort(number));
+    }
+    if (++records > kMaxBiffRecords) {
+      return pupils.Refuse(TooManyRecords());
+    }
+    if (record.type == kEndOfFile) {
+      return true;
+    }
     if (record.type == kPassword) {
       return pupils.Refuse({Kind::EncryptedWorkbook});
     }
-    if (record.type == kSheet && record.body.size() >= 6 && record.body[5] == 0 &&
-        static_cast<int>(globals.sheets.size()) < kMaxSheetsLookedAt) {  // 0: a worksheet
+    if (record.type == kSheet && record.body.size() >= 6 && record.body[5] == 0) {  // a worksheet
+      if (++sheets > kMaxSheets) {
+        RosterProblem many{Kind::PastLimit, 0, u"Workbook", u"more than 64 sheets"};
+        many.chineseDetail = u"工作表超过 64 张";
+        return pupils.Refuse(std::move(many));
+      }
       globals.sheets.push_back({SheetName(record.body), LittleEndian(record.body, 0, 4)});
     }
     if (record.type != kSharedStrings) {
       continue;
     }
     std::vector<std::string_view> pieces{record.body};
-    for (std::size_t next = i + 1; next < records.size() && records[next].type == kContinue;
-         ++next) {
-      pieces.push_back(records[next].body);
+    for (std::uint16_t next = 0; cursor.PeekType(next) && next == kContinue;) {
+      if (cursor.Next(record) != BiffCursor::Step::Record) {
+        return pupils.Refuse(CutShort(number));
+      }
+      pieces.push_back(record.body);
+      ++number;
     }
     BiffReader reader(std::move(pieces));
     std::uint32_t total = 0;
     std::uint32_t unique = 0;
     if (!reader.Number(4, total) || !reader.Number(4, unique)) {
-      return pupils.Refuse({Kind::NotAWorkbook});
+      return pupils.Refuse(Damaged(number, u"the string table is cut short", u"共享字符串表不完整"));
     }
     if (unique > SharedStrings::kMaxStrings) {
-      return pupils.Refuse({Kind::TooLarge});
+      RosterProblem many{Kind::PastLimit, number, u"Workbook", u"more than 100,000 shared strings"};
+      many.chineseDetail = u"共享字符串超过 10 万个";
+      return pupils.Refuse(std::move(many));
     }
     for (std::uint32_t s = 0; s < unique; ++s) {
       CellText text;
       if (!reader.String(2, text)) {
-        return pupils.Refuse({Kind::NotAWorkbook});
+        return pupils.Refuse(
+            Damaged(number, u"the string table holds fewer strings than it declares",
+                    u"共享字符串表里的字符串比它声明的少"));
       }
       (void)globals.strings.Add(text);
     }
   }
-  return true;
 }
 
 // Streams a worksheet's rows to the pupils. Excel writes cells row by row; a cell that goes
@@ -155,6 +185,10 @@ public:
     const auto column = static_cast<int>(LittleEndian(body, 2, 2));
     switch (record.type) {
       case kSharedString:
+        if (!strings_.At(LittleEndian(body, 6, 4), column)) {
+          return pupils_.Refuse(Damaged(row + 1, u"a cell names a string the table does not hold",
+                                        u"有格子引用了共享字符串表里没有的字符串"));
+        }
         return Cell(row) && (AddSharedCell(row_, column, strings_, LittleEndian(body, 6, 4)), true);
       case kLabel: {
         CellText text;
@@ -225,7 +259,11 @@ private:
     if (!Cell(row)) {
       return false;
     }
+    const std::size_t before = row_.cells.size();
     AddCell(row_, column, NumberText(value));
+    if (row_.cells.size() > before && !std::isfinite(value)) {
+      row_.cells.back().notANumber = true;
+    }
     return true;
   }
 
@@ -241,27 +279,54 @@ bool IsEncryptedOfficeFile(std::string_view bytes) {
   if (!IsCompoundFile(bytes)) {
     return false;
   }
-  return CompoundStream(bytes, u"EncryptedPackage").has_value();
+  return CompoundStream(bytes, u"EncryptedPackage").outcome == CompoundLookup::Outcome::Found;
 }
 
 namespace {
 
-// Feeds one worksheet's rows to `pupils`; a damaged sheet refuses them.
-void ReadSheet(const std::string& stream, const Sheet& at, const SharedStrings& strings,
-               PupilCollector& pupils) {
-  if (at.offset >= stream.size()) {
-    pupils.Refuse({Kind::NotAWorkbook});
-    return;
-  }
-  const std::vector<BiffRecord> sheet = BiffRecords(stream, at.offset);
-  if (sheet.empty() || sheet.front().type != kBeginning) {
-    pupils.Refuse({Kind::NotAWorkbook});
+// Feeds one worksheet's rows to `pupils`; a damaged sheet refuses them. Substreams inside the
+// sheet (a chart's BOF to EOF) are passed over whole: only the sheet's own cells count, and the
+// sheet ends at its own EOF.
+void ReadSheet(std::string_view stream, const Sheet& at, const SharedStrings& strings,
+               std::uint64_t& records, PupilCollector& pupils) {
+  BiffCursor cursor(stream, at.offset);
+  BiffRecord record;
+  if (at.offset >= stream.size() || cursor.Next(record) != BiffCursor::Step::Record ||
+      record.type != kBeginning) {
+    pupils.Refuse(Damaged(0, u"a sheet does not start where the workbook says",
+                          u"工作表不在工作簿记载的位置"));
     return;
   }
   SheetRows rows(strings, pupils);
-  for (std::size_t i = 1; i < sheet.size() && sheet[i].type != kEndOfFile; ++i) {
+  int depth = 1;
+  for (int number = 2;; ++number) {
+    if (cursor.Next(record) != BiffCursor::Step::Record) {
+      pupils.Refuse(CutShort(number));
+      return;
+    }
+    if (++records > kMaxBiffRecords) {
+      pupils.Refuse(TooManyRecords());
+      return;
+    }
+    if (record.type == kBeginning) {
+      if (++depth > 2) {
+        pupils.Refuse(Damaged(number, u"its begin and end records do not pair up",
+                              u"开始记录和结束记录不成对"));
+        return;
+      }
+      continue;
+    }
+    if (record.type == kEndOfFile) {
+      if (--depth == 0) {
+        break;
+      }
+      continue;
+    }
+    if (depth > 1) {
+      continue;
+    }
     const bool taken =
-        sheet[i].type == kFormulaText ? rows.TakeFormulaText(sheet[i]) : rows.Take(sheet[i]);
+        record.type == kFormulaText ? rows.TakeFormulaText(record) : rows.Take(record);
     if (!taken) {
       return;
     }
@@ -272,19 +337,27 @@ void ReadSheet(const std::string& stream, const Sheet& at, const SharedStrings& 
 }  // namespace
 
 bool ReadXlsRows(std::string_view bytes, PupilCollector& pupils, std::u16string& sheetName) {
-  const std::optional<std::string> stream = WorkbookStream(bytes);
-  if (!stream) {
+  const CompoundLookup workbook = WorkbookStream(bytes);
+  if (workbook.outcome == CompoundLookup::Outcome::Damaged) {
+    RosterProblem damaged{Kind::DamagedWorkbook, 0, {}, workbook.why};
+    damaged.chineseDetail = workbook.whyChinese;
+    return pupils.Refuse(std::move(damaged));
+  }
+  if (workbook.outcome == CompoundLookup::Outcome::Missing) {
     return pupils.Refuse({Kind::NotAWorkbook});
   }
-  const std::vector<BiffRecord> globalRecords = BiffRecords(*stream, 0);
-  if (globalRecords.empty() || globalRecords.front().type != kBeginning) {
+  const std::string& stream = workbook.bytes;
+  BiffCursor first(stream, 0);
+  BiffRecord beginning;
+  if (first.Next(beginning) != BiffCursor::Step::Record || beginning.type != kBeginning) {
     return pupils.Refuse({Kind::NotAWorkbook});
   }
-  if (LittleEndian(globalRecords.front().body, 0, 2) != kBiff8) {
+  if (LittleEndian(beginning.body, 0, 2) != kBiff8) {
     return pupils.Refuse({Kind::UnsupportedFormat, 0, {}, u"Excel 95"});
   }
   Globals globals;
-  if (!ReadGlobals(globalRecords, globals, pupils)) {
+  std::uint64_t records = 0;
+  if (!ReadGlobals(stream, globals, records, pupils)) {
     return false;
   }
   if (globals.sheets.empty()) {
@@ -292,8 +365,8 @@ bool ReadXlsRows(std::string_view bytes, PupilCollector& pupils, std::u16string&
   }
   const int chosen = ChooseSheet(
       pupils, static_cast<int>(globals.sheets.size()), [&](int sheet, PupilCollector& collector) {
-        ReadSheet(*stream, globals.sheets[static_cast<std::size_t>(sheet)], globals.strings,
-                  collector);
+        ReadSheet(stream, globals.sheets[static_cast<std::size_t>(sheet)], globals.strings,
+                  records, collector);
       });
   if (chosen > 0) {
     sheetName = globals.sheets[static_cast<std::size_t>(chosen)].name;
