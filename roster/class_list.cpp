@@ -128,7 +128,7 @@ ListReading ReadClassList(std::string_view bytes, std::u16string_view path,
       const ZipEntry& zipEntry = archive.Entries()[entry];
       if (const auto packed = archive.PackedData(zipEntry); packed && zipEntry.method == 8) {
         reading.pending.push_back({entry, static_cast<std::size_t>(packed->data() - bytes.data()),
-                                   packed->size()});
+                                   packed->size(), static_cast<std::size_t>(zipEntry.size)});
       }
     }
     reading.outcome = ListReading::Outcome::Pending;

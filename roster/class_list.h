@@ -25,6 +25,7 @@ struct PendingPart {
   std::size_t entry = 0;
   std::size_t offset = 0;
   std::size_t length = 0;
+  std::size_t size = 0;  // inflated, as the zip directory declares
 };
 
 /// What reading a class list came to: read (`list`), refused (`problem`), or waiting for the

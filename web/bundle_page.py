@@ -18,7 +18,7 @@ from fontTools.ttLib import TTFont
 
 PAGE = Path(__file__).resolve().parent / "page"
 # In the order they import each other.
-MODULES = ["font_metrics.js", "core.js", "zip_parts.js", "class_list.js", "paper_layout.js",
+MODULES = ["font_metrics.js", "core.js", "class_list.js", "paper_layout.js",
            "main.js"]
 FONT_FAMILY = "Noto Sans Mono CJK SC"
 # Everything the sheets and the running headers draw but the class and the name (编号 for the

@@ -1,33 +1,46 @@
-// The page's class lists: the page decodes text and unpacks workbooks; what the cells mean,
-// which sheet is the list, and every message about it come from the rules the desktop uses.
+// The page's class lists, read by the same reader as the desktop's: the page hands in the
+// file's bytes and, when asked, the zip parts it inflated; what the cells mean, which sheet is
+// the list, and every message about it come from the core.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "exchange.h"
+#include "roster/class_list.h"
 #include "roster/rules/pupil_collector.h"
-#include "roster/rules/roster_limits.h"
 #include "roster/rules/roster_problem.h"
-#include "roster/rules/sheet_choice.h"
 #include "roster/rules/text_table.h"
+#include "web_codecs.h"
 
 namespace tessorin::web {
 namespace {
 
 using roster::PupilCollector;
-using roster::RosterProblem;
-using roster::TableRow;
 
-std::optional<PupilCollector> pupils;
-std::vector<std::vector<TableRow>> sheets;  // a workbook's rows, until its sheet is chosen
+std::optional<PupilCollector> typed;  // a list being typed or pasted
+std::string file;                     // the bytes of the list being read
+std::string part;                     // an inflated part on its way in
+WebCodecs codecs;
 
-// Reads a whole number the page wrote as two code units, low half first.
-std::uint32_t Wide(std::u16string_view units, std::size_t at) {
-  return at + 1 < units.size() ? static_cast<std::uint32_t>(units[at]) |
-                                     (static_cast<std::uint32_t>(units[at + 1]) << 16)
-                               : 0;
+void SetPupils(const std::vector<roster::ListedPupil>& pupils,
+               const std::vector<int>& skippedLines) {
+  JsonWriter json;
+  json.Raw(u"{\"pupils\":[");
+  bool first = true;
+  for (const roster::ListedPupil& pupil : pupils) {
+    json.Raw(first ? u"[" : u",[").String(pupil.classText).Raw(u",").String(pupil.nameText);
+    json.Raw(u",").Number(pupil.line).Raw(u"]");
+    first = false;
+  }
+  json.Raw(u"],\"note\":").String(roster::ChineseSkippedNote(skippedLines)).Raw(u"}");
+  SetResult(json.Take());
+}
+
+void SetError(const roster::RosterProblem& problem, std::u16string_view listName) {
+  JsonWriter json;
+  json.Raw(u"{\"error\":").String(roster::ChineseMessage(problem, listName)).Raw(u"}");
+  SetResult(json.Take());
 }
 
 }  // namespace
@@ -38,102 +51,93 @@ using namespace tessorin::web;
 
 extern "C" {
 
-/// Starts a list whose pupils without a class take the input's text as theirs. `typed`: text
-/// typed or saved as text, where every tab counts; otherwise a workbook's cells.
-void tw_roster_start(std::uint32_t defaultClassUnits, int typed) {
-  pupils.emplace(std::u16string(InputPart(0, defaultClassUnits)), typed != 0);
-  sheets.clear();
+/// Starts a typed or pasted list whose pupils without a class take the input's text.
+void tw_roster_start(std::uint32_t defaultClassUnits) {
+  typed.emplace(std::u16string(InputPart(0, defaultClassUnits)), true);
 }
 
-/// Reads the input as a list a line: split at commas when `commas`, else at tabs.
-void tw_roster_text(std::uint32_t units, int commas) {
-  if (!pupils) {
-    return;
+/// Reads the input as a typed list, a line a pupil: class TAB name, or a name.
+void tw_roster_text(std::uint32_t units) {
+  if (typed) {
+    static_cast<void>(roster::ReadTabSeparated(InputPart(0, units), *typed));
   }
-  const std::u16string_view text = InputPart(0, units);
-  static_cast<void>(commas != 0 ? roster::ReadCommaSeparated(text, *pupils)
-                                : roster::ReadTabSeparated(text, *pupils));
 }
 
-/// Opens the next sheet of a workbook.
-void tw_roster_sheet() { sheets.emplace_back(); }
-
-/// Adds a row of the current sheet. The input holds its filled cells, each as its column (two
-/// units), whether text past what was passed was dropped (one), its length (two) and its text.
-void tw_roster_row(std::uint32_t line, std::uint32_t width, std::uint32_t units) {
-  if (sheets.empty() || line == 0 || line > static_cast<std::uint32_t>(roster::kMaxSheetRows)) {
-    return;
-  }
-  const std::u16string_view packed = InputPart(0, units);
-  TableRow row{static_cast<int>(line), static_cast<int>(width), {}, false};
-  for (std::size_t at = 0; at + 5 <= packed.size();) {
-    const std::uint32_t column = Wide(packed, at);
-    const bool dropped = packed[at + 2] != 0;
-    const std::uint32_t length = Wide(packed, at + 3);
-    roster::CellText text;
-    text.Append(packed.substr(at + 5, length));
-    if (dropped) {
-      text.Append(u"x");  // something past the kept text was no blank: the cell reads as cut
-    }
-    if (column < static_cast<std::uint32_t>(roster::kMaxSheetColumns)) {
-      text.AddTo(row, static_cast<int>(column));
-    }
-    at += 5 + length;
-  }
-  sheets.back().push_back(std::move(row));
-}
-
-/// Chooses the workbook's sheet that is the class list, as the desktop does, and reads it.
-void tw_roster_workbook() {
-  if (!pupils) {
-    return;
-  }
-  roster::ChooseSheet(*pupils, static_cast<int>(sheets.size()),
-                      [](int sheet, PupilCollector& collector) {
-                        for (const TableRow& row : sheets[static_cast<std::size_t>(sheet)]) {
-                          if (!collector.Add(row)) {
-                            return;
-                          }
-                        }
-                      });
-  sheets.clear();
-}
-
-/// Refuses the list for a reason the page found (a broken file); `kind` is RosterProblem::Kind
-/// in its order. The input holds the part, then the detail.
-void tw_roster_refuse(int kind, std::uint32_t line, std::uint32_t partUnits,
-                      std::uint32_t detailUnits) {
-  if (!pupils || kind < 0 || kind > static_cast<int>(RosterProblem::Kind::TooManyPupils)) {
-    return;
-  }
-  pupils->Refuse({static_cast<RosterProblem::Kind>(kind), static_cast<int>(line),
-                  std::u16string(InputPart(0, partUnits)),
-                  std::u16string(InputPart(partUnits, detailUnits))});
-}
-
-/// Ends the list, as JSON: {"pupils":[[class, name, line]…], "note": what was skipped above
-/// the header} or {"error": one Chinese line naming the list by the input's text}.
+/// Ends the typed list, as JSON: {"pupils":[[class, name, line]…], "note": what was skipped
+/// above the header} or {"error": one Chinese line naming the list by the input's text}.
 void tw_roster_finish(std::uint32_t listNameUnits) {
-  JsonWriter json;
-  if (!pupils) {
+  if (!typed) {
     SetResult(u"{\"pupils\":[],\"note\":\"\"}");
     return;
   }
-  if (!pupils->Finish()) {
-    json.Raw(u"{\"error\":")
-        .String(roster::ChineseMessage(pupils->Problem(), InputPart(0, listNameUnits)))
-        .Raw(u"}");
+  if (typed->Finish()) {
+    SetPupils(typed->Pupils(), typed->SkippedLines());
   } else {
-    json.Raw(u"{\"pupils\":[");
-    bool first = true;
-    for (const roster::ListedPupil& pupil : pupils->Pupils()) {
-      json.Raw(first ? u"[" : u",[").String(pupil.classText).Raw(u",").String(pupil.nameText);
-      json.Raw(u",").Number(pupil.line).Raw(u"]");
-      first = false;
-    }
-    json.Raw(u"],\"note\":").String(roster::ChineseSkippedNote(pupils->SkippedLines())).Raw(u"}");
+    SetError(typed->Problem(), InputPart(0, listNameUnits));
   }
-  pupils.reset();
+  typed.reset();
+}
+
+/// Room for a class-list file of `bytes` bytes; the page writes it there and reads it with
+/// tw_roster_read. Forgets the parts of the list before.
+char* tw_roster_file(std::uint32_t bytes) {
+  codecs.Clear();
+  file.assign(bytes, '\0');
+  return file.data();
+}
+
+/// Room for zip entry `entry` inflated, `bytes` long; tw_roster_part_given takes it in.
+char* tw_roster_part(std::uint32_t bytes) {
+  part.assign(bytes, '\0');
+  return part.data();
+}
+
+/// Takes the part written into tw_roster_part's room as entry `entry`; `broken`: its data
+/// would not inflate, and the room is empty.
+void tw_roster_part_given(std::uint32_t entry, int broken) {
+  codecs.Give(entry, broken != 0 ? std::nullopt : std::optional<std::string>(std::move(part)));
+  part.clear();
+}
+
+/// Reads the file as a class list. The input holds the class for pupils without one, then the
+/// file's name. As JSON: the pupils as tw_roster_finish gives them, or {"error"}, or
+/// {"pending":[[entry, offset, length, size]…]}: zip parts to inflate (the deflated bytes at
+/// offset, length long; at most size + 1 bytes of output), hand in, then read again.
+void tw_roster_read(std::uint32_t defaultClassUnits, std::uint32_t nameUnits) {
+  const std::u16string_view defaultClass = InputPart(0, defaultClassUnits);
+  const std::u16string_view name = InputPart(defaultClassUnits, nameUnits);
+  const roster::ListReading reading = roster::ReadClassList(file, name, defaultClass, codecs);
+  switch (reading.outcome) {
+    case roster::ListReading::Outcome::Read:
+      SetPupils(reading.list.pupils, reading.list.skippedLines);
+      return;
+    case roster::ListReading::Outcome::Refused:
+      SetError(reading.problem, name);
+      return;
+    case roster::ListReading::Outcome::Pending:
+      break;
+  }
+  JsonWriter json;
+  json.Raw(u"{\"pending\":[");
+  bool first = true;
+  for (const roster::PendingPart& pending : reading.pending) {
+    if (codecs.Has(pending.entry)) {
+      continue;
+    }
+    json.Raw(first ? u"[" : u",[").Number(static_cast<double>(pending.entry));
+    json.Raw(u",").Number(static_cast<double>(pending.offset));
+    json.Raw(u",").Number(static_cast<double>(pending.length));
+    json.Raw(u",").Number(static_cast<double>(pending.size)).Raw(u"]");
+    first = false;
+  }
+  json.Raw(u"]}");
   SetResult(json.Take());
+}
+
+/// Lets go of the file and its parts.
+void tw_roster_done() {
+  codecs.Clear();
+  file = std::string();
+  part = std::string();
 }
 }

@@ -1,7 +1,6 @@
 #include "xlsx_rows.h"
 
 #include <charconv>
-#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -197,18 +196,18 @@ bool ReadSharedStrings(ZipArchive& archive, const std::string& name, SharedStrin
   return read;
 }
 
-// Whether a number cell's value reads as NaN or an infinity.
+// Whether a number cell's value is written as NaN or an infinity.
 bool IsNoNumber(std::u16string_view value) {
-  std::string text;
+  std::u16string word;
   for (const char16_t c : value) {
-    if (c >= 0x80) {
-      return false;
+    if (c != u' ') {
+      word += c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
     }
-    text += static_cast<char>(c);
   }
-  double number = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return failure == std::errc() && end == text.data() + text.size() && !std::isfinite(number);
+  if (word.starts_with(u'+') || word.starts_with(u'-')) {
+    word.erase(0, 1);
+  }
+  return word == u"nan" || word == u"inf" || word == u"infinity";
 }
 
 // Streams the sheet's rows, one at a time, to the pupils.
@@ -283,14 +282,15 @@ private:
       inline_.text.AddTo(row_, column_);
     } else if (type_ == u"s") {
       const std::optional<std::uint64_t> index = WholeNumber(value_);
-      if (!index || !shared_.At(*index, column_)) {
+      if (!index || *index >= SharedStrings::kMaxStrings ||
+          !shared_.At(static_cast<std::size_t>(*index), column_)) {
         RosterProblem broken{Kind::DamagedWorkbook, row_.line,
                              std::u16string(part_.begin(), part_.end()),
                              u"a shared string that the table does not hold"};
         broken.chineseDetail = u"引用了共享字符串表里没有的字符串";
         return pupils_.Refuse(std::move(broken));
       }
-      AddSharedCell(row_, column_, shared_, *index);
+      AddSharedCell(row_, column_, shared_, static_cast<std::size_t>(*index));
     } else {
       AddCell(row_, column_, value_);
       if (row_.cells.size() > before && (type_.empty() || type_ == u"n") && IsNoNumber(value_)) {

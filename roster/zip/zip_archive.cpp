@@ -19,8 +19,8 @@ constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kEncrypted = 0x0001;
 
-std::uint64_t Little(std::string_view bytes, std::size_t at, int width) {
-  std::uint64_t value = 0;
+std::size_t Little(std::string_view bytes, std::size_t at, int width) {
+  std::size_t value = 0;
   for (int k = width - 1; k >= 0; --k) {
     value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
   }
@@ -67,9 +67,9 @@ bool ZipArchive::Open(RosterProblem& problem) {
                       u"找不到压缩包的目录（文件不完整？）");
     return false;
   }
-  const std::uint64_t count = Little(bytes_, end + 10, 2);
-  const std::uint64_t directorySize = Little(bytes_, end + 12, 4);
-  const std::uint64_t directoryAt = Little(bytes_, end + 16, 4);
+  const std::size_t count = Little(bytes_, end + 10, 2);
+  const std::size_t directorySize = Little(bytes_, end + 12, 4);
+  const std::size_t directoryAt = Little(bytes_, end + 16, 4);
   if (count == 0xFFFF || directoryAt == 0xFFFFFFFF) {
     problem = {Kind::UnsupportedFormat, 0, {}, u"ZIP64"};
     return false;
@@ -79,13 +79,13 @@ bool ZipArchive::Open(RosterProblem& problem) {
     problem.chineseDetail = u"压缩包里的部件超过 4096 个";
     return false;
   }
-  if (directoryAt + directorySize > end) {
+  if (directoryAt > end || directorySize > end - directoryAt) {
     problem = Damaged({}, u"the zip directory lies outside the file", u"压缩包的目录超出了文件");
     return false;
   }
   std::size_t at = directoryAt;
-  std::uint64_t declared = 0;
-  for (std::uint64_t i = 0; i < count; ++i) {
+  std::size_t declared = 0;
+  for (std::size_t i = 0; i < count; ++i) {
     if (at + 46 > end || bytes_.substr(at, 4) != kEntrySignature) {
       problem = Damaged({}, u"the zip directory is damaged", u"压缩包的目录已损坏");
       return false;
@@ -107,7 +107,7 @@ bool ZipArchive::Open(RosterProblem& problem) {
     entry.name = std::string(bytes_.substr(at + 46, nameLength));
     at += 46 + nameLength + extraLength + commentLength;
     // Each size is checked before it is added, so no sum of declared sizes can overflow.
-    if (entry.size > static_cast<std::uint64_t>(kMaxUnpackedBytes) - declared) {
+    if (entry.size > static_cast<std::size_t>(kMaxUnpackedBytes) - declared) {
       problem = {Kind::TooLarge};
       return false;
     }
@@ -135,11 +135,11 @@ const ZipEntry* ZipArchive::Find(std::string_view name) const {
 }
 
 std::optional<std::string_view> ZipArchive::PackedData(const ZipEntry& entry) const {
-  const std::uint64_t at = entry.headerOffset;
-  if (at + 30 > bytes_.size() || bytes_.substr(at, 4) != kHeaderSignature) {
+  const std::size_t at = entry.headerOffset;
+  if (at > bytes_.size() || bytes_.size() - at < 30 || bytes_.substr(at, 4) != kHeaderSignature) {
     return std::nullopt;
   }
-  const std::uint64_t start = at + 30 + Little(bytes_, at + 26, 2) + Little(bytes_, at + 28, 2);
+  const std::size_t start = at + 30 + Little(bytes_, at + 26, 2) + Little(bytes_, at + 28, 2);
   if (start > bytes_.size() || entry.packedSize > bytes_.size() - start) {
     return std::nullopt;
   }
@@ -164,7 +164,7 @@ ZipArchive::Read ZipArchive::ReadPart(std::string_view name, std::string& bytes,
                       u"这个部件超出了文件末尾（文件不完整？）");
     return Read::Refused;
   }
-  if (entry->size > static_cast<std::uint64_t>(kMaxUnpackedBytes) - unpacked_) {
+  if (entry->size > static_cast<std::size_t>(kMaxUnpackedBytes) - unpacked_) {
     problem = {Kind::TooLarge, 0, Part(entry->name)};
     return Read::Refused;
   }

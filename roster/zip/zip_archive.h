@@ -20,9 +20,9 @@ struct ZipEntry {
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
   std::uint32_t crc = 0;
-  std::uint64_t packedSize = 0;
-  std::uint64_t size = 0;
-  std::uint64_t headerOffset = 0;
+  std::size_t packedSize = 0;
+  std::size_t size = 0;
+  std::size_t headerOffset = 0;
 };
 
 /// A zipped workbook (.xlsx, .ods) read from its central directory, as the format defines it.
@@ -57,7 +57,7 @@ private:
   std::string_view bytes_;
   Codecs& codecs_;
   std::vector<ZipEntry> entries_;
-  std::uint64_t unpacked_ = 0;
+  std::size_t unpacked_ = 0;
   std::vector<std::size_t> pending_;
 };
 

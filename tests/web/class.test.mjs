@@ -3,9 +3,10 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { Parts, Problem } from '../../web/page/core.js';
+import path from 'node:path';
+import { Parts } from '../../web/page/core.js';
 import { clickPrint, launch, openPage, printedPages, singleFile, typeInto, writeScratch } from './browser.mjs';
-import { loadCore } from './helpers.mjs';
+import { loadCore, root } from './helpers.mjs';
 import { xlsx, zip } from './workbook.mjs';
 
 let browser;
@@ -16,12 +17,11 @@ const names = Array.from({ length: 40 }, (_, i) => `学生${String(i + 1).padSta
 const gb18030 = (text) => execFileSync('/usr/bin/python3', ['-c',
   'import sys; sys.stdout.buffer.write(sys.stdin.read().encode("gb18030"))'], { input: text });
 
-// What the core says of a list refused for `kind`: the page must show the same one line.
-async function refusal(kind, line, fileName, part = '') {
-  const core = await loadCore();
-  core.startRoster('班级', false);
-  core.refuseRoster(kind, line, part);
-  return core.finishRoster(fileName).error;
+// What the desktop says of a list: the page must show the same one line.
+function desktopRefusal(filePath) {
+  const verdict = execFileSync(path.join(root, 'build/default/tests/class_list_verdict'),
+                               [filePath], { encoding: 'utf8' });
+  return JSON.parse(verdict).error;
 }
 
 // The running header of each pupil's first printed page, as the core plans it for a class job
@@ -83,26 +83,27 @@ for (const list of lists) {
 }
 
 const crafted = [
-  { name: 'a zip bomb', file: 'bomb.xlsx', kind: Problem.TooLarge, line: 0,
+  { name: 'a zip bomb', file: 'bomb.xlsx',
     bytes: () => zip({ 'xl/workbook.xml': Buffer.from('<workbook/>'),
                        'xl/sharedStrings.xml': Buffer.alloc(60 << 20, 0x20) }) },
-  { name: 'a workbook cut short', file: 'cut.xlsx', kind: Problem.NotAWorkbook, line: 0,
+  { name: 'a workbook cut short', file: 'cut.xlsx',
     bytes: () => xlsx([{ name: 'a', rows: [['姓名'], ['张三']] }]).subarray(0, 200) },
-  { name: 'a sheet whose XML breaks off', file: 'broken.xlsx', kind: Problem.BrokenXml, line: 0,
-    part: 'xl/worksheets/sheet1.xml',
+  { name: 'a sheet whose XML breaks off', file: 'broken.xlsx',
     bytes: () => zip({
       'xl/workbook.xml': Buffer.from('<workbook><sheets><sheet name="a"/></sheets></workbook>'),
       'xl/worksheets/sheet1.xml': Buffer.from('<worksheet><sheetData><row r="1"><c t="inlineStr"><is><t>张三'),
     }) },
-  { name: 'bytes that are no text', file: 'photo.txt', kind: Problem.NotText, line: 1,
+  { name: 'bytes that are no text', file: 'photo.txt',
     bytes: () => Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0xc3, 0x28]) },
 ];
 
 for (const file of crafted) {
   test(`打开名单 refuses ${file.name} with one line and keeps no pupils`, async () => {
     const page = await openPage(browser);
-    const expected = await refusal(file.kind, file.line, file.file, file.part);
-    const shown = await openList(page, file.file, file.bytes());
+    const bytes = file.bytes();
+    const expected = desktopRefusal(writeScratch(file.file, bytes));
+    assert.ok(expected, `the desktop reads ${file.file}`);
+    const shown = await openList(page, file.file, bytes);
     assert.deepEqual(shown, { pupils: '', error: expected });
     assert.doesNotMatch(expected, /\n/);
     await page.close();

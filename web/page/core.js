@@ -7,12 +7,6 @@ const kChunk = 8192;  // code units per String.fromCharCode call: well under any
 // Which parts of a set go on paper, in the core's numbering.
 export const Parts = Object.freeze({ problems: 0, answers: 1, both: 2 });
 
-// The reasons a class list is refused, in the core's order (RosterProblem::Kind).
-export const Problem = Object.freeze({
-  CannotRead: 0, TooLarge: 1, NotText: 2, BrokenUtf16: 3, NotAWorkbook: 4, MissingPart: 5,
-  BrokenXml: 6, UnsupportedFormat: 7, EncryptedWorkbook: 8, BadCellReference: 9,
-});
-
 export class Core {
   constructor(module) {
     this.module = module;
@@ -60,40 +54,38 @@ export class Core {
     return JSON.parse(this.result());
   }
 
-  // A class list: start it, feed it text or a workbook's sheets, then finish it, which gives
-  // { pupils: [[class, name, line]], note } or { error }.
-  startRoster(defaultClass, typed) {
+  // A typed or pasted list, a line a pupil (class TAB name, or a name): { pupils: [[class,
+  // name, line]], note } or { error }, naming the list `listName`.
+  typedRoster(text, defaultClass, listName) {
     this.write(defaultClass);
-    this.module._tw_roster_start(defaultClass.length, typed ? 1 : 0);
-  }
-  rosterText(text, commas) {
+    this.module._tw_roster_start(defaultClass.length);
     this.write(text);
-    this.module._tw_roster_text(text.length, commas ? 1 : 0);
-  }
-  rosterSheet(rows) {
-    this.module._tw_roster_sheet();
-    for (const row of rows) {
-      const packed = [];
-      for (const cell of row.cells) {
-        packed.push(String.fromCharCode(cell.column & 0xffff, cell.column >>> 16,
-                                        cell.dropped ? 1 : 0, cell.text.length & 0xffff,
-                                        cell.text.length >>> 16), cell.text);
-      }
-      const units = packed.join('');
-      this.write(units);
-      this.module._tw_roster_row(row.line, row.width, units.length);
-    }
-  }
-  rosterWorkbook() { this.module._tw_roster_workbook(); }
-  refuseRoster(kind, line = 0, part = '', detail = '') {
-    this.write(part, detail);
-    this.module._tw_roster_refuse(kind, line, part.length, detail.length);
-  }
-  finishRoster(listName) {
+    this.module._tw_roster_text(text.length);
     this.write(listName);
     this.module._tw_roster_finish(listName.length);
     return JSON.parse(this.result());
   }
+
+  // A class-list file: hand in its bytes, then read it; a reading may ask for zip parts
+  // ({ pending: [[entry, offset, length, size]] }), which are inflated and handed in before
+  // it reads again. rosterDone lets go of the file.
+  rosterFile(bytes) {
+    const at = this.module._tw_roster_file(bytes.length) >>> 0;
+    this.module.HEAPU8.set(bytes, at);  // read after the call: memory may have grown
+  }
+  readRoster(defaultClass, fileName) {
+    this.write(defaultClass, fileName);
+    this.module._tw_roster_read(defaultClass.length, fileName.length);
+    return JSON.parse(this.result());
+  }
+  givePart(entry, bytes) {
+    if (bytes) {
+      const at = this.module._tw_roster_part(bytes.length) >>> 0;
+      this.module.HEAPU8.set(bytes, at);
+    }
+    this.module._tw_roster_part_given(entry, bytes ? 0 : 1);
+  }
+  rosterDone() { this.module._tw_roster_done(); }
 
   // Puts the texts one after another into the core's input.
   write(...texts) {
