@@ -85,15 +85,23 @@ bool LooksLikeUtf16(std::string_view bytes, bool& bigEndian) {
   }
   const int pairs = static_cast<int>(probe / 2);
   // Chinese characters have no NUL half, so ask only for some NULs, all on one side.
-  if (oddZeros > 0 && evenZeros == 0 && oddZeros * 8 >= pairs) {
+  constexpr int kFewest = 4;
+  if (oddZeros >= kFewest && evenZeros == 0 && oddZeros * 8 >= pairs) {
     bigEndian = false;
-    return true;
-  }
-  if (evenZeros > 0 && oddZeros == 0 && evenZeros * 8 >= pairs) {
+  } else if (evenZeros >= kFewest && oddZeros == 0 && evenZeros * 8 >= pairs) {
     bigEndian = true;
-    return true;
+  } else {
+    return false;
   }
-  return false;
+  // And what it reads as must be text: no controls but tabs and line breaks, no
+  // noncharacters, no lone surrogates. A photo or a database is none.
+  std::size_t broken = 0;
+  const std::u16string units = FromUtf16Bytes(bytes.substr(0, probe), bigEndian, broken);
+  return (broken == std::u16string::npos || broken + 1 == units.size()) &&  // a pair cut by the probe
+         std::none_of(units.begin(), units.end(), [](char16_t c) {
+           return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0xFFFE ||
+                  c == 0xFFFF;
+         });
 }
 
 // Whether the bytes keep GB18030's shape: ASCII, or a lead 0x81–0xFE then a second byte
