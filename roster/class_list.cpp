@@ -20,7 +20,8 @@ using Kind = RosterProblem::Kind;
 // The suffix of the file's name, lower case, without its dot.
 std::u16string SuffixOf(std::u16string_view path) {
   const std::size_t slash = path.find_last_of(u"/\\");
-  const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+  const std::u16string_view name =
+      slash == std::u16string_view::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind(u'.');
   if (dot == std::u16string_view::npos || dot == 0) {
     return {};
@@ -38,8 +39,9 @@ bool SuffixIs(std::u16string_view suffix, std::initializer_list<std::u16string_v
 bool EndsWithPartOfInterest(std::string_view name) {
   const auto endsWith = [&](std::string_view end) {
     return name.size() >= end.size() &&
-           std::equal(end.begin(), end.end(), name.end() - static_cast<long>(end.size()),
-                      [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+           std::equal(
+               end.begin(), end.end(), name.end() - static_cast<long>(end.size()),
+               [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
   };
   return endsWith(".xml") || endsWith(".rels");
 }

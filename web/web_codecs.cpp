@@ -8,8 +8,8 @@
 // GB18030 sequence gives more code units than it has bytes); the units written, or -1.
 EM_JS(int, tw_decode_gb18030, (const char* bytes, int length, char16_t* out), {
   try {
-    const text = new TextDecoder('gb18030', {fatal : true})
-                     .decode(HEAPU8.subarray(bytes, bytes + length));
+    const text =
+        new TextDecoder('gb18030', {fatal : true}).decode(HEAPU8.subarray(bytes, bytes + length));
     const at = out >> 1;
     for (let i = 0; i < text.length; ++i) {
       HEAPU16[at + i] = text.charCodeAt(i);
@@ -42,8 +42,7 @@ roster::Codecs::Inflated WebCodecs::Inflate(std::size_t entry, std::string_view 
 
 bool WebCodecs::DecodeGb18030(std::string_view bytes, std::u16string& text) {
   text.resize(bytes.size());
-  const int units =
-      tw_decode_gb18030(bytes.data(), static_cast<int>(bytes.size()), text.data());
+  const int units = tw_decode_gb18030(bytes.data(), static_cast<int>(bytes.size()), text.data());
   if (units < 0) {
     text.clear();
     return false;

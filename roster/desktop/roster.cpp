@@ -41,8 +41,8 @@ bool ReadRoster(const QString& path, const QString& defaultClass, Roster& roster
   if (!file.open(QIODevice::ReadOnly)) {
     error.detail = file.errorString().toStdU16String();
     const QFileInfo info(path);
-    error.chineseDetail = !info.exists() ? u"文件不存在"
-                          : info.isDir() ? u"这是一个文件夹，不是名单文件"
+    error.chineseDetail = !info.exists()       ? u"文件不存在"
+                          : info.isDir()       ? u"这是一个文件夹，不是名单文件"
                           : !info.isReadable() ? u"没有读取这个文件的权限"
                                                : u"读取文件出错";
     return false;

@@ -131,8 +131,9 @@ std::u16string EnglishMessage(const RosterProblem& p, std::u16string_view listNa
     case Kind::PastLimit:
       return where + u"past what a class list needs: " + detail;
     case Kind::InvisibleName:
-      return where + u"the name or class holds only invisible characters (controls, format "
-                     u"characters)";
+      return where +
+             u"the name or class holds only invisible characters (controls, format "
+             u"characters)";
     case Kind::NotANumberCell:
       return where + u"the name or class cell holds a number that is none (NaN or infinity)";
   }

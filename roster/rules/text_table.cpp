@@ -45,8 +45,7 @@ char16_t FieldSeparator(std::u16string_view text) {
     const auto [end, next] = LineEnd(text, at);
     const std::u16string_view line = text.substr(at, end - at);
     at = next;
-    if (line.find_first_not_of(u" \t\u3000") == std::u16string_view::npos ||
-        StartsAComment(line)) {
+    if (line.find_first_not_of(u" \t\u3000") == std::u16string_view::npos || StartsAComment(line)) {
       continue;
     }
     const bool semicolons = HoldsOutsideQuotes(line, u';');

@@ -97,7 +97,8 @@ bool LooksLikeUtf16(std::string_view bytes, bool& bigEndian) {
   // noncharacters, no lone surrogates. A photo or a database is none.
   std::size_t broken = 0;
   const std::u16string units = FromUtf16Bytes(bytes.substr(0, probe), bigEndian, broken);
-  return (broken == std::u16string::npos || broken + 1 == units.size()) &&  // a pair cut by the probe
+  return (broken == std::u16string::npos ||
+          broken + 1 == units.size()) &&  // a pair cut by the probe
          std::none_of(units.begin(), units.end(), [](char16_t c) {
            return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0xFFFE ||
                   c == 0xFFFF;

@@ -10,8 +10,8 @@ namespace tessorin::roster {
 struct CompoundLookup {
   enum class Outcome { Found, Missing, Damaged };
   Outcome outcome = Outcome::Missing;
-  std::string bytes;        // the stream, when found
-  std::u16string why;       // when damaged: what, in English
+  std::string bytes;   // the stream, when found
+  std::u16string why;  // when damaged: what, in English
   std::u16string whyChinese;
 };
 

@@ -80,9 +80,9 @@ private:
       StartCell(xml);
     } else if (inRow_ && xml.Is(kTable, "covered-table-cell")) {
       // Hidden under a merged cell: it takes its place in the row, but its text is not shown.
-      column_ = std::min(column_ + Repeats(xml, kTable, "number-columns-repeated",
-                                           kMaxSheetColumns),
-                         kMaxSheetColumns);
+      column_ =
+          std::min(column_ + Repeats(xml, kTable, "number-columns-repeated", kMaxSheetColumns),
+                   kMaxSheetColumns);
       skipping_ = 1;
     }
   }

@@ -7,8 +7,7 @@ namespace tessorin::roster {
 std::optional<std::string> PartOfTarget(std::string_view base, std::u16string_view target) {
   std::string path;
   for (const char16_t c : target) {
-    if (c >= 0x80 || c < 0x20 || c == u'\\' || c == u':' || c == u'%' || c == u'?' ||
-        c == u'#') {
+    if (c >= 0x80 || c < 0x20 || c == u'\\' || c == u':' || c == u'%' || c == u'?' || c == u'#') {
       return std::nullopt;  // part names in workbooks are plain ASCII paths
     }
     path += static_cast<char>(c);

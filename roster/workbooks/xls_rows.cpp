@@ -150,7 +150,8 @@ bool ReadGlobals(std::string_view stream, Globals& globals, std::uint64_t& recor
     std::uint32_t total = 0;
     std::uint32_t unique = 0;
     if (!reader.Number(4, total) || !reader.Number(4, unique)) {
-      return pupils.Refuse(Damaged(number, u"the string table is cut short", u"共享字符串表不完整"));
+      return pupils.Refuse(
+          Damaged(number, u"the string table is cut short", u"共享字符串表不完整"));
     }
     if (unique > SharedStrings::kMaxStrings) {
       RosterProblem many{Kind::PastLimit, number, u"Workbook", u"more than 100,000 shared strings"};
@@ -160,9 +161,9 @@ bool ReadGlobals(std::string_view stream, Globals& globals, std::uint64_t& recor
     for (std::uint32_t s = 0; s < unique; ++s) {
       CellText text;
       if (!reader.String(2, text)) {
-        return pupils.Refuse(
-            Damaged(number, u"the string table holds fewer strings than it declares",
-                    u"共享字符串表里的字符串比它声明的少"));
+        return pupils.Refuse(Damaged(number,
+                                     u"the string table holds fewer strings than it declares",
+                                     u"共享字符串表里的字符串比它声明的少"));
       }
       (void)globals.strings.Add(text);
     }
@@ -365,8 +366,8 @@ bool ReadXlsRows(std::string_view bytes, PupilCollector& pupils, std::u16string&
   }
   const int chosen = ChooseSheet(
       pupils, static_cast<int>(globals.sheets.size()), [&](int sheet, PupilCollector& collector) {
-        ReadSheet(stream, globals.sheets[static_cast<std::size_t>(sheet)], globals.strings,
-                  records, collector);
+        ReadSheet(stream, globals.sheets[static_cast<std::size_t>(sheet)], globals.strings, records,
+                  collector);
       });
   if (chosen > 0) {
     sheetName = globals.sheets[static_cast<std::size_t>(chosen)].name;

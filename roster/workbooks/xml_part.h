@@ -9,10 +9,10 @@
 
 namespace tessorin::roster {
 
-/// Calls `step` for every element's start and end and every text of the zipped XML part `name` until it ends; false when the
-/// part is missing, damaged, broken XML or past a bound (`problem` names the part and the
-/// line), or when `step` says stop by returning false. A part the platform has still to
-/// inflate reads as missing; the archive lists it as pending.
+/// Calls `step` for every element's start and end and every text of the zipped XML part `name`
+/// until it ends; false when the part is missing, damaged, broken XML or past a bound (`problem`
+/// names the part and the line), or when `step` says stop by returning false. A part the platform
+/// has still to inflate reads as missing; the archive lists it as pending.
 using XmlStep = std::function<bool(const xml::XmlReader&, xml::XmlReader::Token)>;
 [[nodiscard]] bool ReadXmlPart(ZipArchive& archive, std::string_view name, const XmlStep& step,
                                RosterProblem& problem);

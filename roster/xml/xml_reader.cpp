@@ -33,7 +33,8 @@ std::size_t FirstForbiddenByte(std::string_view bytes) noexcept {
 }
 
 int LineOf(std::string_view bytes, std::size_t at) {
-  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n'));
+  return 1 +
+         static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n'));
 }
 
 bool IsXmlChar(char32_t c) noexcept {
@@ -132,8 +133,7 @@ std::optional<std::string_view> XmlReader::UriOf(std::string_view prefix) const 
   }
   const auto found = bound_.find(prefix);
   if (found == bound_.end() || found->second.empty()) {
-    return prefix.empty() ? std::optional<std::string_view>(std::string_view())
-                          : std::nullopt;
+    return prefix.empty() ? std::optional<std::string_view>(std::string_view()) : std::nullopt;
   }
   return found->second.back();
 }
@@ -289,14 +289,14 @@ XmlReader::Token XmlReader::ReadStartTag() {
       return Fail(Kind::Syntax, "a malformed reference");
     }
     Advance(end + 1 - at_);
-    const bool declares = attribute.prefix == "xmlns" || (attribute.prefix.empty() &&
-                                                          attribute.local == "xmlns");
+    const bool declares =
+        attribute.prefix == "xmlns" || (attribute.prefix.empty() && attribute.local == "xmlns");
     if (declares) {
       if (++declarations_ > kMaxNamespaceDeclarations) {
         return Fail(Kind::TooManyNamespaces, "more than 256 namespace declarations");
       }
-      const std::string_view declared = attribute.prefix.empty() ? std::string_view()
-                                                                 : attribute.local;
+      const std::string_view declared =
+          attribute.prefix.empty() ? std::string_view() : attribute.local;
       // Namespace names are written without references in every workbook; one that has
       // them is taken as written.
       scopes_.push_back({declared, attribute.value, depth});
@@ -373,8 +373,9 @@ bool XmlReader::Resolve(std::string_view raw, bool attribute, std::u16string& ou
       // An attribute's tabs and line breaks read as spaces.
       std::u16string piece;
       AppendUtf8(plain, piece);
-      std::replace_if(piece.begin(), piece.end(),
-                      [](char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r'; }, u' ');
+      std::replace_if(
+          piece.begin(), piece.end(),
+          [](char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r'; }, u' ');
       out += piece;
     } else {
       AppendUtf8(plain, out);

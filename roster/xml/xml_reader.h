@@ -20,8 +20,16 @@ inline constexpr std::size_t kMaxTokenBytes = 1 << 20;   // one text or one tag
 /// Why a part is no XML a workbook may hold: a syntax error, a declaration of a document type
 /// (the way to entity bombs), or a bound passed.
 struct XmlError {
-  enum class Kind { None, Syntax, DocumentType, TooDeep, TooManyAttributes, TooManyNamespaces,
-                    TooManyElements, TokenTooLarge };
+  enum class Kind {
+    None,
+    Syntax,
+    DocumentType,
+    TooDeep,
+    TooManyAttributes,
+    TooManyNamespaces,
+    TooManyElements,
+    TokenTooLarge
+  };
   Kind kind = Kind::None;
   int line = 0;
   std::string reason;  // English, for the message

@@ -56,7 +56,8 @@ bool ZipArchive::Open(RosterProblem& problem) {
     return false;
   }
   // The end record is the last one in the file: after it only its own comment may follow.
-  const std::size_t earliest = bytes_.size() - std::min(bytes_.size(), kEndRecord + kLongestComment);
+  const std::size_t earliest =
+      bytes_.size() - std::min(bytes_.size(), kEndRecord + kLongestComment);
   std::size_t end = bytes_.rfind(kEndSignature, bytes_.size() - kEndRecord);
   while (end != std::string_view::npos && end >= earliest &&
          end + kEndRecord + Little(bytes_, end + 20, 2) != bytes_.size()) {
@@ -122,15 +123,17 @@ bool ZipArchive::Open(RosterProblem& problem) {
   }
   std::sort(names.begin(), names.end());
   if (const auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end()) {
-    problem = Damaged(*twice, u"the zip archive holds this part twice", u"压缩包里这个部件出现了两次");
+    problem =
+        Damaged(*twice, u"the zip archive holds this part twice", u"压缩包里这个部件出现了两次");
     return false;
   }
   return true;
 }
 
 const ZipEntry* ZipArchive::Find(std::string_view name) const {
-  const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                  [&](const ZipEntry& entry) { return SameName(entry.name, name); });
+  const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const ZipEntry& entry) {
+    return SameName(entry.name, name);
+  });
   return found == entries_.end() ? nullptr : &*found;
 }
 

@@ -49,9 +49,7 @@ public:
   /// (PendingEntries() lists what to inflate).
   [[nodiscard]] Read ReadPart(std::string_view name, std::string& bytes, RosterProblem& problem);
 
-  [[nodiscard]] const std::vector<std::size_t>& PendingEntries() const noexcept {
-    return pending_;
-  }
+  [[nodiscard]] const std::vector<std::size_t>& PendingEntries() const noexcept { return pending_; }
 
 private:
   std::string_view bytes_;
