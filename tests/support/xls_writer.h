@@ -162,6 +162,117 @@ inline std::string CompoundFile(std::string stream) {
 
 }  // namespace xls_detail
 
+/// One stream of a compound file, for crafted containers. Streams shorter than 4096 bytes are
+/// padded with NULs to that size (so no mini stream is needed); the entry declares that size.
+struct CompoundStream {
+  std::u16string name = u"Workbook";
+  std::string bytes;
+  bool linked = true;  // false: an entry in the directory that no tree reaches
+};
+
+/// How a crafted compound file is laid out.
+struct CompoundLayout {
+  int sectorShift = 9;          // 9: 512-byte sectors (version 3); 12: 4096-byte (version 4)
+  bool directoryFirst = false;  // the directory before the streams, not after them
+};
+
+/// A compound file of `streams`: FAT sectors, then the streams and the directory (one sector).
+/// The root's tree links the linked streams through their right siblings, in order; unlinked
+/// entries come first in the directory, so a reader that scans entries meets them first.
+inline std::string CompoundFileOf(std::vector<CompoundStream> streams, CompoundLayout layout = {}) {
+  using xls_detail::kEndOfChain;
+  using xls_detail::kFatSector;
+  using xls_detail::kFreeSector;
+  using xls_detail::kNoEntry;
+  using xls_detail::PutLittleEndian;
+  const std::size_t sectorBytes = std::size_t{1} << layout.sectorShift;
+  std::stable_partition(streams.begin(), streams.end(),
+                        [](const CompoundStream& s) { return !s.linked; });
+  if ((streams.size() + 1) * 128 > sectorBytes) throw std::length_error("one directory sector");
+  std::vector<std::size_t> declared;
+  std::size_t streamSectors = 0;
+  for (CompoundStream& stream : streams) {
+    stream.bytes.resize(std::max<std::size_t>(stream.bytes.size(), 4096), '\0');
+    declared.push_back(stream.bytes.size());
+    stream.bytes.resize((stream.bytes.size() + sectorBytes - 1) / sectorBytes * sectorBytes, '\0');
+    streamSectors += stream.bytes.size() / sectorBytes;
+  }
+  const std::size_t perFatSector = sectorBytes / 4;
+  std::size_t fatSectors = 1;
+  while (fatSectors * perFatSector < fatSectors + streamSectors + 1) ++fatSectors;
+  if (fatSectors > 109) throw std::length_error("compound file too long for a header-only FAT");
+  const std::size_t directorySector = layout.directoryFirst ? fatSectors : fatSectors + streamSectors;
+  std::size_t next = layout.directoryFirst ? fatSectors + 1 : fatSectors;
+  std::vector<std::size_t> starts;
+  std::vector<std::uint32_t> fat(fatSectors * perFatSector, kFreeSector);
+  std::fill_n(fat.begin(), fatSectors, kFatSector);
+  fat[directorySector] = kEndOfChain;
+  for (const CompoundStream& stream : streams) {
+    starts.push_back(next);
+    const std::size_t count = stream.bytes.size() / sectorBytes;
+    for (std::size_t i = 0; i < count; ++i, ++next) {
+      fat[next] = i + 1 < count ? static_cast<std::uint32_t>(next + 1) : kEndOfChain;
+    }
+  }
+
+  std::string file;
+  file += std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  file.append(16, '\0');
+  PutLittleEndian(file, 0x003E, 2);
+  PutLittleEndian(file, layout.sectorShift == 12 ? 4 : 3, 2);
+  PutLittleEndian(file, 0xFFFE, 2);
+  PutLittleEndian(file, static_cast<std::uint64_t>(layout.sectorShift), 2);
+  PutLittleEndian(file, 6, 2);
+  file.append(6, '\0');
+  PutLittleEndian(file, layout.sectorShift == 12 ? 1 : 0, 4);  // directory sectors (version 4)
+  PutLittleEndian(file, fatSectors, 4);
+  PutLittleEndian(file, directorySector, 4);
+  PutLittleEndian(file, 0, 4);
+  PutLittleEndian(file, 4096, 4);
+  PutLittleEndian(file, kEndOfChain, 4);
+  PutLittleEndian(file, 0, 4);
+  PutLittleEndian(file, kEndOfChain, 4);
+  PutLittleEndian(file, 0, 4);
+  for (std::size_t i = 0; i < 109; ++i) PutLittleEndian(file, i < fatSectors ? i : kFreeSector, 4);
+  file.resize(sectorBytes, '\0');  // a version 4 header fills its whole sector
+  for (const std::uint32_t link : fat) PutLittleEndian(file, link, 4);
+
+  std::string directory;
+  const auto putEntry = [&directory](std::u16string_view name, std::uint8_t type,
+                                     std::uint32_t right, std::uint32_t child, std::size_t start,
+                                     std::size_t size) {
+    const std::size_t entryStart = directory.size();
+    xls_detail::PutUtf16(directory, name);
+    directory.resize(entryStart + 64, '\0');
+    PutLittleEndian(directory, name.empty() ? 0 : 2 * (name.size() + 1), 2);
+    directory.push_back(static_cast<char>(type));
+    directory.push_back(1);  // black
+    PutLittleEndian(directory, kNoEntry, 4);
+    PutLittleEndian(directory, right, 4);
+    PutLittleEndian(directory, child, 4);
+    directory.append(16 + 4 + 8 + 8, '\0');
+    PutLittleEndian(directory, start, 4);
+    PutLittleEndian(directory, size, 8);
+  };
+  std::uint32_t firstLinked = kNoEntry;
+  for (std::size_t k = 0; k < streams.size(); ++k) {
+    if (streams[k].linked && firstLinked == kNoEntry) firstLinked = static_cast<std::uint32_t>(k + 1);
+  }
+  putEntry(u"Root Entry", 5, kNoEntry, firstLinked, kEndOfChain, 0);
+  for (std::size_t k = 0; k < streams.size(); ++k) {
+    const bool lastLinked = k + 1 == streams.size();
+    const std::uint32_t right =
+        streams[k].linked && !lastLinked ? static_cast<std::uint32_t>(k + 2) : kNoEntry;
+    putEntry(streams[k].name, 2, right, kNoEntry, starts[k], declared[k]);
+  }
+  directory.resize(sectorBytes, '\0');  // empty entries fill the sector
+
+  if (layout.directoryFirst) file += directory;
+  for (const CompoundStream& stream : streams) file += stream.bytes;
+  if (!layout.directoryFirst) file += directory;
+  return file;
+}
+
 /// The bytes of an .xls (Excel 97-2003) workbook holding `sheets` in order, its text in one
 /// shared string table. A cell outside 65536 x 256 throws std::out_of_range.
 inline std::string XlsWorkbook(const std::vector<XlsSheet>& sheets) {
