@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringView>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <utility>
@@ -46,12 +47,18 @@ std::uint32_t ChosenSeed(const SheetsOptions& options) {
 }
 
 // Before anything is written or a seed is chosen: a missing font must not leave PDFs of boxes.
-bool FontsReady(const std::vector<paper::Pupil>& pupils) {
+// A pupil's character the font lacks is the list's fault, said at the pupil's line.
+int FontsReady(const std::vector<paper::Pupil>& pupils,
+               const std::function<QString(std::size_t)>& where) {
   if (const auto problem = paper::FontProblem(pupils)) {
+    if (problem->pupil) {
+      Complain(problem->English(where(*problem->pupil)));
+      return kUsageError;
+    }
     Complain(problem->English());
-    return false;
+    return kWriteError;
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -82,8 +89,9 @@ int WritePdfSheets(const SheetsOptions& options) {
     Complain(ToQString(tooLong->English({})));
     return kUsageError;
   }
-  if (!FontsReady(pupils)) {
-    return kWriteError;
+  if (const int status =
+          FontsReady(pupils, [](std::size_t) { return QStringLiteral("--class or --name"); })) {
+    return status;
   }
   const std::vector<paper::PaperSet> sets =
       paper::BuildPaperSets(ChosenSeed(options), options.firstSet, pupils);
@@ -132,8 +140,11 @@ int WriteRosterSheets(const SheetsOptions& options) {
     Complain(ToQString(tooLong->English(View(where))));
     return kUsageError;
   }
-  if (!FontsReady(requests)) {
-    return kWriteError;
+  const auto lineOf = [&](std::size_t pupil) {
+    return QStringLiteral("%1, line %2").arg(Shown(options.rosterPath)).arg(pupils[pupil].line);
+  };
+  if (const int status = FontsReady(requests, lineOf)) {
+    return status;
   }
   if (!dir.exists() && !QDir().mkpath(options.outDir)) {
     Complain(QStringLiteral("cannot make the folder %1").arg(Shown(options.outDir)));

@@ -20,10 +20,14 @@ QString CodePoint(char32_t c) {
 
 }  // namespace
 
-QString FontGap::English() const {
+QString FontGap::English(const QString& where) const {
   if (character == 0) {
     return QStringLiteral("the font %1 is not installed; install the Debian package fonts-noto-cjk")
         .arg(Family());
+  }
+  if (pupil) {
+    return QStringLiteral("%1: the class or name holds %2, which the font %3 lacks; remove it")
+        .arg(where, CodePoint(character), Family());
   }
   return QStringLiteral(
              "the font %1 has no character %2; it cannot be printed (the font comes with the "
@@ -31,9 +35,13 @@ QString FontGap::English() const {
       .arg(Family(), CodePoint(character));
 }
 
-QString FontGap::Chinese() const {
+QString FontGap::Chinese(const QString& where) const {
   if (character == 0) {
     return QStringLiteral("没有安装字体 %1；请安装 Debian 软件包 fonts-noto-cjk").arg(Family());
+  }
+  if (pupil) {
+    return QStringLiteral("%1：班级或姓名里有字符 %2，字体 %3 里没有这个字符；请把它删掉")
+        .arg(where, CodePoint(character), Family());
   }
   return QStringLiteral(
              "字体 %1 里没有字符 %2，无法打印（该字体来自 Debian 软件包 fonts-noto-cjk）")
@@ -48,31 +56,50 @@ QFont SheetFont(double points) {
   return font;
 }
 
-std::optional<FontGap> FontProblem(const QString& text) {
-  if (!QFontDatabase::families().contains(Family())) {
-    return FontGap{};
-  }
-  const QRawFont raw = QRawFont::fromFont(SheetFont(12));
-  QSet<char32_t> checked;
+// The first character of `text` the font lacks, each character asked about once.
+std::optional<char32_t> FirstLacking(const QRawFont& raw, const QString& text,
+                                     QSet<char32_t>& checked) {
   for (const char32_t c : text.toUcs4()) {
     if (!checked.contains(c)) {
       checked.insert(c);
       if (!raw.supportsCharacter(c)) {
-        return FontGap{c};
+        return c;
       }
     }
   }
   return std::nullopt;
 }
 
-std::optional<FontGap> FontProblem(const std::vector<Pupil>& pupils) {
-  QString text = ToQString(RunningHeader(SetFacts{}, false, {1, 2}, 0, 0) +
-                           RunningHeader(SetFacts{}, true, {1, 2}, 0, 0)) +
-                 QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
-  for (const Pupil& pupil : pupils) {
-    text += SetTitle({pupil.classText, pupil.nameText, 0, 1, {}});
+std::optional<FontGap> FontProblem(const QString& text) {
+  if (!QFontDatabase::families().contains(Family())) {
+    return FontGap{};
   }
-  return FontProblem(text);
+  QSet<char32_t> checked;
+  if (const auto lacking = FirstLacking(QRawFont::fromFont(SheetFont(12)), text, checked)) {
+    return FontGap{*lacking, std::nullopt};
+  }
+  return std::nullopt;
+}
+
+std::optional<FontGap> FontProblem(const std::vector<Pupil>& pupils) {
+  if (!QFontDatabase::families().contains(Family())) {
+    return FontGap{};
+  }
+  const QRawFont raw = QRawFont::fromFont(SheetFont(12));
+  QSet<char32_t> checked;
+  const QString own = ToQString(RunningHeader(SetFacts{}, false, {1, 2}, 0, 0) +
+                                RunningHeader(SetFacts{}, true, {1, 2}, 0, 0)) +
+                      QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
+  if (const auto lacking = FirstLacking(raw, own, checked)) {
+    return FontGap{*lacking, std::nullopt};
+  }
+  for (std::size_t i = 0; i < pupils.size(); ++i) {
+    const QString title = SetTitle({pupils[i].classText, pupils[i].nameText, 0, 1, {}});
+    if (const auto lacking = FirstLacking(raw, title, checked)) {
+      return FontGap{*lacking, i};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tessorin::paper

@@ -19,17 +19,22 @@ inline constexpr char16_t kSheetFamily[] = u"Noto Sans Mono CJK SC";
 /// Why a text cannot be printed faithfully: the sheet font is missing, or lacks a character.
 struct FontGap {
   char32_t character = 0;  // 0: the font itself is missing
+  /// The pupil (an index into the list asked about) whose class or name holds the character;
+  /// nothing when the program's own text does.
+  std::optional<std::size_t> pupil;
 
-  /// One line naming the font and the Debian package that brings it, in English and Chinese.
-  [[nodiscard]] QString English() const;
-  [[nodiscard]] QString Chinese() const;
+  /// One line, in English and Chinese: a missing font with the Debian package that brings it;
+  /// a pupil's character after `where` (the list and the pupil's line).
+  [[nodiscard]] QString English(const QString& where = {}) const;
+  [[nodiscard]] QString Chinese(const QString& where = {}) const;
 };
 
 /// What keeps `text` from being printed in the sheet font; nothing when all is well.
 [[nodiscard]] std::optional<FontGap> FontProblem(const QString& text);
 
-/// What keeps the sets of these pupils from being printed: their classes and names, the
-/// running headers and the sheets' own characters. Ask before anything is built or written.
+/// What keeps the sets of these pupils from being printed: the running headers and the sheets'
+/// own characters, then the first pupil whose class or name holds a character the font lacks.
+/// Ask before anything is built or written.
 [[nodiscard]] std::optional<FontGap> FontProblem(const std::vector<Pupil>& pupils);
 
 }  // namespace tessorin::paper

@@ -32,6 +32,7 @@
 #include <thread>
 #include <utility>
 
+#include "desktop/plain_paste_edit.h"
 #include "paper/a4_page.h"
 #include "paper/class_files.h"
 #include "paper/entry_limit.h"
@@ -40,7 +41,6 @@
 #include "paper/print_sets.h"
 #include "paper/set_pdf.h"
 #include "paper/sheet_font.h"
-#include "desktop/plain_paste_edit.h"
 #include "paper_choices.h"
 #include "qt_text/qt_text.h"
 #include "roster/desktop/pupil_file_name.h"
@@ -374,7 +374,9 @@ bool PrintWindow::PrepareSets() {
     return false;
   }
   if (const auto gap = tessorin::paper::FontProblem(pupils)) {
-    ShowError(gap->Chinese());
+    ShowError(gap->pupil
+                  ? gap->Chinese(QStringLiteral("学生名单 第 %1 行").arg(listed[*gap->pupil].line))
+                  : gap->Chinese());
     return false;
   }
   bool ok = false;

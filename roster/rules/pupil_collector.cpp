@@ -89,8 +89,8 @@ bool PupilCollector::Add(TableRow row) {
     return Refuse({Kind::RowTooWide, row.line});
   }
   if (row.twice >= 0) {
-    RosterProblem twice{Kind::DamagedWorkbook, row.line, {}, u"two cells in one place"};
-    twice.chineseDetail = u"同一个位置有两个格子";
+    RosterProblem twice{Kind::DamagedWorkbook, row.line, {}, u"two cells in one place, or cells out of order"};
+    twice.chineseDetail = u"同一个位置有两个格子，或格子的顺序错乱";
     return Refuse(std::move(twice));
   }
   if (row.cells.empty()) {

@@ -137,10 +137,27 @@ bool HasGb18030Shape(std::string_view bytes) {
   return true;
 }
 
+// The text as its encoding gives it.
+bool DecodeWhole(std::string_view bytes, Codecs& codecs, std::u16string& text,
+                 RosterProblem& problem);
+
 }  // namespace
 
 bool DecodeText(std::string_view bytes, Codecs& codecs, std::u16string& text,
                 RosterProblem& problem) {
+  if (!DecodeWhole(bytes, codecs, text, problem)) {
+    return false;
+  }
+  // A byte-order mark written twice (a program that adds one to a file that had one) is
+  // still no part of the first cell.
+  text.erase(0, std::min(text.find_first_not_of(u'\uFEFF'), text.size()));
+  return true;
+}
+
+namespace {
+
+bool DecodeWhole(std::string_view bytes, Codecs& codecs, std::u16string& text,
+                 RosterProblem& problem) {
   text.clear();
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     return DecodeUtf16(bytes.substr(2), bytes.starts_with("\xFE\xFF"), text, problem);
@@ -164,5 +181,7 @@ bool DecodeText(std::string_view bytes, Codecs& codecs, std::u16string& text,
   problem = {Kind::NotText, scan.firstBrokenLine};
   return false;
 }
+
+}  // namespace
 
 }  // namespace tessorin::roster
