@@ -187,12 +187,26 @@ TEST_F(SheetsPdf, WithoutTheFontNothingIsWritten) {
   EXPECT_FALSE(QFileInfo::exists(out));
 }
 
+// A character the font lacks is the name's fault, said where the name was given, not a font
+// to install.
 TEST_F(SheetsPdf, ACharacterTheFontLacksStopsBeforeWriting) {
   const QString pdf = dir_.filePath(QStringLiteral("set.pdf"));
   const ProcessResult run = Sheets({"--pdf", pdf, "--seed", "1", "--name", "学生\U0001F600"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.err.contains("U+1F600")) << run.err.toStdString();
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.contains("U+1F600") && run.err.contains("--name")) << run.err.toStdString();
   EXPECT_FALSE(QFileInfo::exists(pdf));
+
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "姓名\n张三\n李\u200B四\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  const ProcessResult listed = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
+  EXPECT_EQ(listed.exitCode, 2);
+  EXPECT_EQ(listed.err.count('\n'), 1) << listed.err.toStdString();
+  for (const char* said : {"class.txt, line 3", "U+200B"}) {
+    EXPECT_TRUE(listed.err.contains(said)) << listed.err.toStdString();
+  }
+  EXPECT_FALSE(listed.err.contains("fonts-noto-cjk")) << listed.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
