@@ -120,7 +120,9 @@ ListReading ReadClassList(std::string_view bytes, std::u16string_view path,
     // once, so the platform inflates them in one round.
     std::vector<std::size_t> entries = archive.PendingEntries();
     for (std::size_t i = 0; i < archive.Entries().size(); ++i) {
-      if (EndsWithPartOfInterest(archive.Entries()[i].name)) {
+      // A part past the bound is refused when read: never worth inflating ahead.
+      if (EndsWithPartOfInterest(archive.Entries()[i].name) &&
+          archive.Entries()[i].size <= kMaxPartBytes) {
         entries.push_back(i);
       }
     }

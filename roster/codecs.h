@@ -15,14 +15,15 @@ public:
   virtual ~Codecs() = default;
 
   enum class Inflated {
-    Whole,    // `out` holds the part, at most `limit` + 1 bytes of it
+    Whole,    // `part` holds the part, at most `limit` + 1 bytes of it
     Broken,   // the deflated data is damaged
     Pending,  // not inflated yet (the web inflates asynchronously and reads again)
   };
   /// Inflates zip entry number `entry` (its raw deflate data), stopping after `limit` + 1
-  /// bytes: the reader checks the size and the checksum.
+  /// bytes: the reader checks the size and the checksum. `part` views the result, in
+  /// `scratch` or in the codecs' own keeping, until the next call.
   virtual Inflated Inflate(std::size_t entry, std::string_view deflated, std::size_t limit,
-                           std::string& out) = 0;
+                           std::string& scratch, std::string_view& part) = 0;
 
   /// Decodes the whole of `bytes` as GB18030; false when they are not GB18030.
   virtual bool DecodeGb18030(std::string_view bytes, std::u16string& text) = 0;

@@ -86,17 +86,22 @@ char* tw_roster_file(std::uint32_t bytes) {
   return file.data();
 }
 
-/// Room for zip entry `entry` inflated, `bytes` long; tw_roster_part_given takes it in.
+/// Room for a zip entry inflated, at most `bytes` long; tw_roster_part_given takes it in.
 char* tw_roster_part(std::uint32_t bytes) {
   part.assign(bytes, '\0');
   return part.data();
 }
 
-/// Takes the part written into tw_roster_part's room as entry `entry`; `broken`: its data
-/// would not inflate, and the room is empty.
-void tw_roster_part_given(std::uint32_t entry, int broken) {
-  codecs.Give(entry, broken != 0 ? std::nullopt : std::optional<std::string>(std::move(part)));
-  part.clear();
+/// Takes the first `length` bytes written into tw_roster_part's room as entry `entry`; a
+/// negative length: its data would not inflate.
+void tw_roster_part_given(std::uint32_t entry, int length) {
+  if (length < 0 || static_cast<std::size_t>(length) > part.size()) {
+    codecs.Give(entry, std::nullopt);
+  } else {
+    part.resize(static_cast<std::size_t>(length));
+    codecs.Give(entry, std::move(part));
+  }
+  part = std::string();
 }
 
 /// Reads the file as a class list. The input holds the class for pupils without one, then the

@@ -27,7 +27,8 @@ void WebCodecs::Give(std::size_t entry, std::optional<std::string> inflated) {
 }
 
 roster::Codecs::Inflated WebCodecs::Inflate(std::size_t entry, std::string_view /*deflated*/,
-                                            std::size_t limit, std::string& out) {
+                                            std::size_t limit, std::string& /*scratch*/,
+                                            std::string_view& part) {
   const auto found = parts_.find(entry);
   if (found == parts_.end()) {
     return Inflated::Pending;
@@ -35,8 +36,8 @@ roster::Codecs::Inflated WebCodecs::Inflate(std::size_t entry, std::string_view 
   if (!found->second) {
     return Inflated::Broken;
   }
-  const std::string& part = *found->second;
-  out.assign(part, 0, std::min(part.size(), limit + 1));
+  // Viewed where it is kept: a part is never copied again once in the module.
+  part = std::string_view(*found->second).substr(0, limit + 1);
   return Inflated::Whole;
 }
 

@@ -20,7 +20,7 @@ public:
   void Clear() { parts_.clear(); }
 
   Inflated Inflate(std::size_t entry, std::string_view deflated, std::size_t limit,
-                   std::string& out) override;
+                   std::string& scratch, std::string_view& part) override;
   bool DecodeGb18030(std::string_view bytes, std::u16string& text) override;
 
 private:

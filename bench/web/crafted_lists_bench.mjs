@@ -2,7 +2,7 @@
 // each file in a process of its own: CPU seconds (user + system) and the peak resident memory
 // above a process that reads nothing. The budget: 1 s of CPU and 64 MiB + 4 × the file.
 //   node bench/web/crafted_lists_bench.mjs   (after scripts/web.sh and the default build)
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -12,21 +12,12 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const tools = path.join(root, 'build/default/tests');
 const MiB = 1024 * 1024;
 
-// CPU seconds and peak RSS (KiB) of a command, as GNU time reports them.
+// CPU seconds and peak RSS (KiB) of a command, as GNU time reports them on standard error.
 function measured(command, args) {
-  const report = execFileSync('/usr/bin/time', ['-f', '%U %S %M', command, ...args],
-                              { encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'] });
-  const [user, system, peak] = report.trim().split('\n').pop().split(' ').map(Number);
+  const run = spawnSync('/usr/bin/time', ['-f', '%U %S %M', command, ...args],
+                        { encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'] });
+  const [user, system, peak] = run.stderr.trim().split('\n').pop().split(' ').map(Number);
   return { cpu: user + system, peakKiB: peak };
-}
-
-function catchingStderr(command, args) {
-  try {
-    return measured(command, args);
-  } catch (failure) {
-    const [user, system, peak] = String(failure.stderr).trim().split('\n').pop().split(' ').map(Number);
-    return { cpu: user + system, peakKiB: peak };
-  }
 }
 
 // The web reading of one file in a fresh node: the module, the page's reader.
@@ -42,15 +33,15 @@ const webReader = `
 const folder = mkdtempSync(path.join(tmpdir(), 'crafted-'));
 try {
   execFileSync(path.join(tools, 'write_crafted_lists'), [folder]);
-  const nativeBase = catchingStderr(path.join(tools, 'class_list_verdict'), []);
-  const webBase = catchingStderr(process.execPath, ['--input-type=module', '-e', webReader]);
+  const nativeBase = measured(path.join(tools, 'class_list_verdict'), []);
+  const webBase = measured(process.execPath, ['--input-type=module', '-e', webReader]);
   console.log('| file | size | native CPU s | native peak rise MiB | wasm CPU s | wasm peak rise MiB | budget MiB |');
   console.log('|---|---:|---:|---:|---:|---:|---:|');
   for (const name of readdirSync(folder).sort()) {
     const file = path.join(folder, name);
     const size = statSync(file).size;
-    const native = catchingStderr(path.join(tools, 'class_list_verdict'), [file]);
-    const web = catchingStderr(process.execPath, ['--input-type=module', '-e', webReader, file]);
+    const native = measured(path.join(tools, 'class_list_verdict'), [file]);
+    const web = measured(process.execPath, ['--input-type=module', '-e', webReader, file]);
     const rise = (run, base) => Math.max(0, (run.peakKiB - base.peakKiB) / 1024).toFixed(1);
     console.log(`| ${name} | ${(size / 1024).toFixed(0)} KiB | ${native.cpu.toFixed(2)} | ` +
                 `${rise(native, nativeBase)} | ${(web.cpu - webBase.cpu).toFixed(2)} | ` +

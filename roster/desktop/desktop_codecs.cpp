@@ -10,7 +10,8 @@
 namespace tessorin::roster {
 
 Codecs::Inflated DesktopCodecs::Inflate(std::size_t /*entry*/, std::string_view deflated,
-                                        std::size_t limit, std::string& out) {
+                                        std::size_t limit, std::string& out,
+                                        std::string_view& part) {
   constexpr std::size_t kPiece = 64 << 10;
   out.clear();
   z_stream stream{};
@@ -34,6 +35,7 @@ Codecs::Inflated DesktopCodecs::Inflate(std::size_t /*entry*/, std::string_view 
     }
   }
   inflateEnd(&stream);
+  part = out;
   return status == Z_STREAM_END || out.size() > limit ? Inflated::Whole : Inflated::Broken;
 }
 

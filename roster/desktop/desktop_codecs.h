@@ -8,7 +8,7 @@ namespace tessorin::roster {
 class DesktopCodecs final : public Codecs {
 public:
   Inflated Inflate(std::size_t entry, std::string_view deflated, std::size_t limit,
-                   std::string& out) override;
+                   std::string& scratch, std::string_view& part) override;
   bool DecodeGb18030(std::string_view bytes, std::u16string& text) override;
 };
 

@@ -7,7 +7,7 @@ namespace tessorin::roster {
 /// Bounds that keep a mistaken or crafted file (a photo, a whole database, a zip bomb) from
 /// being read as a class: every reader stops at them, so time and memory follow the file.
 inline constexpr std::int64_t kMaxFileBytes = 10LL << 20;
-inline constexpr std::int64_t kMaxUnpackedBytes = 50LL << 20;  // a workbook's parts, unpacked
+inline constexpr std::int64_t kMaxUnpackedBytes = 32LL << 20;  // a workbook's parts, unpacked
 inline constexpr int kMaxPupils = 10000;
 /// Rows read at most, passed-over ones (titles, # notes) included.
 inline constexpr int kMaxListRows = 2 * kMaxPupils;

@@ -46,8 +46,9 @@ std::u16string ChineseBound(XmlError::Kind kind) {
 
 bool ReadXmlPart(ZipArchive& archive, std::string_view name, const XmlStep& step,
                  RosterProblem& problem) {
-  std::string bytes;
-  if (archive.ReadPart(name, bytes, problem) != ZipArchive::Read::Whole) {
+  std::string storage;
+  std::string_view bytes;
+  if (archive.ReadPart(name, storage, bytes, problem) != ZipArchive::Read::Whole) {
     return false;
   }
   const std::u16string part = archive.Find(name) ? Wide(archive.Find(name)->name) : Wide(name);

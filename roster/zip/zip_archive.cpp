@@ -149,9 +149,10 @@ std::optional<std::string_view> ZipArchive::PackedData(const ZipEntry& entry) co
   return bytes_.substr(start, entry.packedSize);
 }
 
-ZipArchive::Read ZipArchive::ReadPart(std::string_view name, std::string& bytes,
-                                      RosterProblem& problem) {
-  bytes.clear();
+ZipArchive::Read ZipArchive::ReadPart(std::string_view name, std::string& storage,
+                                      std::string_view& bytes, RosterProblem& problem) {
+  storage.clear();
+  bytes = {};
   const ZipEntry* entry = Find(name);
   if (entry == nullptr) {
     problem = {Kind::MissingPart, 0, Part(name)};
@@ -167,16 +168,21 @@ ZipArchive::Read ZipArchive::ReadPart(std::string_view name, std::string& bytes,
                       u"这个部件超出了文件末尾（文件不完整？）");
     return Read::Refused;
   }
+  if (entry->size > kMaxPartBytes) {
+    problem = {Kind::PastLimit, 0, Part(entry->name), u"a part of more than 16 MiB unpacked"};
+    problem.chineseDetail = u"一个部件解压后超过 16 MiB";
+    return Read::Refused;
+  }
   if (entry->size > static_cast<std::size_t>(kMaxUnpackedBytes) - unpacked_) {
     problem = {Kind::TooLarge, 0, Part(entry->name)};
     return Read::Refused;
   }
   unpacked_ += entry->size;
   if (entry->method == kStored) {
-    bytes.assign(*packed);
+    bytes = *packed;
   } else if (entry->method == kDeflated) {
     const auto index = static_cast<std::size_t>(entry - entries_.data());
-    switch (codecs_.Inflate(index, *packed, static_cast<std::size_t>(entry->size), bytes)) {
+    switch (codecs_.Inflate(index, *packed, entry->size, storage, bytes)) {
       case Codecs::Inflated::Whole:
         break;
       case Codecs::Inflated::Pending:

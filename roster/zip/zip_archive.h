@@ -13,6 +13,8 @@ namespace tessorin::roster {
 
 /// Entries of one zip archive at most: a workbook of 64 sheets has a few hundred.
 inline constexpr std::size_t kMaxZipEntries = 4096;
+/// One part unpacked at most: the sheet of 10,000 pupils is a few MiB.
+inline constexpr std::size_t kMaxPartBytes = 16 << 20;
 
 /// One entry of a zip archive's central directory.
 struct ZipEntry {
@@ -45,9 +47,11 @@ public:
   [[nodiscard]] std::optional<std::string_view> PackedData(const ZipEntry& entry) const;
 
   enum class Read { Whole, Refused, Pending };
-  /// Unpacks the part called `name` into `bytes`. Pending: the platform inflates it later
-  /// (PendingEntries() lists what to inflate).
-  [[nodiscard]] Read ReadPart(std::string_view name, std::string& bytes, RosterProblem& problem);
+  /// Unpacks the part called `name`: `bytes` views it, in `storage` or kept by the codecs, until
+  /// the next part is read. Pending: the platform inflates it later (PendingEntries() lists
+  /// what to inflate).
+  [[nodiscard]] Read ReadPart(std::string_view name, std::string& storage, std::string_view& bytes,
+                              RosterProblem& problem);
 
   [[nodiscard]] const std::vector<std::size_t>& PendingEntries() const noexcept { return pending_; }
 

@@ -54,6 +54,7 @@ const std::vector<CraftedCase>& Cases() {
       Refused("xlsx_many_attributes", Kind::PastLimit, 1),
       Refused("xlsx_many_namespaces", Kind::PastLimit, 1),
       Refused("xlsx_empty_cell_flood", Kind::PastLimit, 1),
+      Refused("xlsx_oversized_part", Kind::PastLimit, 0),
       Refused("xlsx_ten_thousand_sheets", Kind::PastLimit, 0),
       // Every sheet looked at rereads the one flooded sheet; the record bound ends that, and
       // the first sheet (no header anywhere) is still the list.

@@ -372,13 +372,21 @@ inline QByteArray XlsxManyNamespaces() {
                                                   "</sheetData></worksheet>"}});
 }
 
-// Just under 50 MiB unpacked, the most a workbook may unpack to: 13 million empty cells.
+// Just under 16 MiB unpacked, the most one part may unpack to: 4 million empty cells, past the
+// elements a part may hold.
 inline QByteArray XlsxEmptyCellFlood() {
   const QByteArray open = R"(<worksheet><sheetData><row r="1">)";
   const QByteArray close = "</row></sheetData></worksheet>";
-  const qsizetype cells = ((50 << 20) - (64 << 10) - open.size() - close.size()) / 4;
+  const qsizetype cells = ((16 << 20) - (64 << 10) - open.size() - close.size()) / 4;
   return Zipped({{"xl/workbook.xml", "<workbook/>"},
                  {"xl/worksheets/sheet1.xml", open + QByteArray("<c/>").repeated(cells) + close}});
+}
+
+// The same flood declared past what a part may unpack to: refused before it is inflated.
+inline QByteArray XlsxOversizedPart() {
+  const QByteArray open = R"(<worksheet><sheetData><row r="1">)";
+  return Zipped({{"xl/workbook.xml", "<workbook/>"},
+                 {"xl/worksheets/sheet1.xml", open + QByteArray("<c/>").repeated(5 << 20)}});
 }
 
 inline QByteArray XlsxTenThousandSheets() {
@@ -558,6 +566,7 @@ inline const std::vector<CraftedList>& CraftedLists() {
       {"xlsx_many_attributes", "xlsx", XlsxManyAttributes},
       {"xlsx_many_namespaces", "xlsx", XlsxManyNamespaces},
       {"xlsx_empty_cell_flood", "xlsx", XlsxEmptyCellFlood},
+      {"xlsx_oversized_part", "xlsx", XlsxOversizedPart},
       {"xlsx_ten_thousand_sheets", "xlsx", XlsxTenThousandSheets},
       {"txt_utf16le_without_mark", "txt", TextUtf16LeWithoutMark},
       {"txt_control_name", "txt", TextControlName},

@@ -5,35 +5,31 @@
 
 const kMaxFileBytes = 10 * 1024 * 1024;  // the core refuses larger; one byte more tells it so
 
-// The part deflated in `deflated`, at most `limit` + 1 bytes of it (the core checks its size
-// and checksum), or null when it will not inflate.
-async function inflate(deflated, limit) {
+// Inflates `deflated` straight into the core's room for the part, at most `limit` + 1 bytes
+// (the core checks its size and checksum), so a large part is never held twice; hands the
+// part in, or says it would not inflate.
+async function inflateInto(core, entry, deflated, limit) {
+  const room = core.partRoom(limit + 1);
   const stream = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
   const reader = stream.getReader();
-  const pieces = [];
-  let total = 0;
+  let written = 0;
   try {
-    while (total <= limit) {
+    while (written <= limit) {
       const { done, value } = await reader.read();
       if (done) {
         break;
       }
-      pieces.push(value);
-      total += value.length;
+      const taken = value.subarray(0, limit + 1 - written);
+      room().set(taken, written);
+      written += taken.length;
     }
   } catch {
-    return null;
+    core.givePart(entry, -1);
+    return;
   } finally {
     reader.cancel().catch(() => {});
   }
-  const whole = new Uint8Array(Math.min(total, limit + 1));
-  let at = 0;
-  for (const piece of pieces) {
-    const taken = piece.subarray(0, whole.length - at);
-    whole.set(taken, at);
-    at += taken.length;
-  }
-  return whole;
+  core.givePart(entry, written);
 }
 
 // Reads a class list file through the core: { pupils: [[class, name, line]], note } or
@@ -51,7 +47,7 @@ export async function readClassFile(core, bytes, fileName, defaultClass) {
       }
       // Each round inflates parts the core has not had, so the rounds are few and end.
       for (const [entry, offset, length, size] of result.pending) {
-        core.givePart(entry, await inflate(bytes.subarray(offset, offset + length), size));
+        await inflateInto(core, entry, bytes.subarray(offset, offset + length), size);
       }
     }
   } finally {

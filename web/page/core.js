@@ -78,12 +78,15 @@ export class Core {
     this.module._tw_roster_read(defaultClass.length, fileName.length);
     return JSON.parse(this.result());
   }
-  givePart(entry, bytes) {
-    if (bytes) {
-      const at = this.module._tw_roster_part(bytes.length) >>> 0;
-      this.module.HEAPU8.set(bytes, at);
-    }
-    this.module._tw_roster_part_given(entry, bytes ? 0 : 1);
+  // Room in the core for an inflated part of at most `bytes` bytes: a function giving the
+  // room's bytes (the core's memory may move while it is filled), until givePart.
+  partRoom(bytes) {
+    const at = this.module._tw_roster_part(bytes) >>> 0;
+    return () => this.module.HEAPU8.subarray(at, at + bytes);
+  }
+  // Hands in the part written into the room, `length` bytes of it; -1: it would not inflate.
+  givePart(entry, length) {
+    this.module._tw_roster_part_given(entry, length);
   }
   rosterDone() { this.module._tw_roster_done(); }
 
