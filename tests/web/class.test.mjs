@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { Parts } from '../../web/page/core.js';
-import { clickPrint, launch, openPage, printedPages, singleFile, typeInto, writeScratch } from './browser.mjs';
+import { readFileSync } from 'node:fs';
+import { clickPrint, launch, openPage, printedPages, scratch, singleFile, typeInto, writeScratch } from './browser.mjs';
 import { loadCore, root } from './helpers.mjs';
 import { xlsx, zip } from './workbook.mjs';
 
@@ -109,6 +110,26 @@ for (const file of crafted) {
     await page.close();
   });
 }
+
+// Workbooks the web once could not read: .xls and .ods, as the desktop's tests write them.
+test('打开名单 reads .xls and .ods workbooks as the desktop does', async () => {
+  const folder = path.join(scratch, 'workbooks');
+  execFileSync(path.join(root, 'build/default/tests/write_crafted_lists'), [folder]);
+  for (const name of ['xls_200_pupils.xls', 'xls_cells_after_substream.xls', 'ods_covered_cells.ods',
+                      'ods_utf16_content.ods']) {
+    const file = path.join(folder, name);
+    const desktop = JSON.parse(execFileSync(path.join(root, 'build/default/tests/class_list_verdict'),
+                                            [file], { encoding: 'utf8' }));
+    assert.ok(desktop.pupils?.length > 0, `the desktop reads ${name}`);
+    const classes = new Set(desktop.pupils.map(([classText]) => classText));
+    const shown = desktop.pupils.map(([classText, nameText]) =>
+      (classes.size > 1 || classText !== '班级' ? `${classText}\t${nameText}` : nameText));
+    const page = await openPage(browser);
+    assert.deepEqual(await openList(page, name, readFileSync(file)),
+                     { pupils: shown.join('\n'), error: '' }, name);
+    await page.close();
+  }
+});
 
 test('打印全班 prints 40 pasted pupils as one job, each from an odd page', async () => {
   const page = await openPage(browser, `${singleFile}#seed=42&set=5`);
