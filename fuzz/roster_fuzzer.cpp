@@ -11,6 +11,7 @@
 #include "roster/desktop/pupil_file_name.h"
 #include "roster/desktop/roster.h"
 #include "roster/roster_files.h"
+#include "roster/rules/class_table.h"
 #include "roster/rules/column_words.h"
 #include "roster/rules/roster_limits.h"
 
@@ -72,6 +73,9 @@ void CheckPupils(const std::vector<Pupil>& pupils) {
     Require(!tessorin::roster::IsDigits(pupil.nameText.toStdU16String()), "no digits-only name");
     Require(pupil.nameText.size() <= tessorin::roster::kMaxCellUnits, "name length limit");
     Require(pupil.classText.size() <= tessorin::roster::kMaxCellUnits, "class length limit");
+    Require(!std::all_of(pupil.nameText.begin(), pupil.nameText.end(),
+                         [](QChar c) { return tessorin::roster::IsInvisible(c.unicode()); }),
+            "no name of only invisible characters");
     const QString file = tessorin::roster::PupilFileName(i + 1, count, pupil.nameText);
     Require(file.toUtf8().size() <= 255, "a file name fits any file system");
     Require(!file.contains(u'/') && !file.contains(u'\\') && !file.startsWith(u'.'),
