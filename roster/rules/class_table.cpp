@@ -1,6 +1,7 @@
 #include "class_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "roster_limits.h"
 
@@ -40,15 +41,19 @@ void AddCell(TableRow& row, int column, std::u16string_view text, bool cutBefore
   if (text.empty() && !cutBefore) {
     return;
   }
+  const bool cut = cutBefore || text.size() > static_cast<std::size_t>(kMaxCellUnits);
+  AddKeptCell(row, {column, std::u16string(text.substr(0, kMaxCellUnits)), cut});
+}
+
+void AddKeptCell(TableRow& row, TableCell cell) {
   if (static_cast<int>(row.cells.size()) >= kMaxRowCells) {
     row.tooWide = true;
     return;
   }
-  if (!row.cells.empty() && column <= row.cells.back().column && row.twice < 0) {
-    row.twice = column;
+  if (!row.cells.empty() && cell.column <= row.cells.back().column && row.twice < 0) {
+    row.twice = cell.column;
   }
-  const bool cut = cutBefore || text.size() > static_cast<std::size_t>(kMaxCellUnits);
-  row.cells.push_back({column, std::u16string(text.substr(0, kMaxCellUnits)), cut});
+  row.cells.push_back(std::move(cell));
 }
 
 void CellText::Append(std::u16string_view piece) {

@@ -55,4 +55,7 @@ private:
 /// before the last filled one marks the row `twice`.
 void AddCell(TableRow& row, int column, std::u16string_view text, bool cutBefore = false);
 
+/// Adds a cell already trimmed and cut (a shared string), with the same checks.
+void AddKeptCell(TableRow& row, TableCell cell);
+
 }  // namespace tessorin::roster

@@ -4,15 +4,6 @@
 
 namespace tessorin::roster {
 
-std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int width) noexcept {
-  std::uint32_t value = 0;
-  for (int k = width - 1; k >= 0; --k) {
-    const std::size_t index = at + static_cast<std::size_t>(k);
-    value = value << 8 | (index < bytes.size() ? static_cast<unsigned char>(bytes[index]) : 0U);
-  }
-  return value;
-}
-
 BiffCursor::Step BiffCursor::Next(BiffRecord& record) noexcept {
   if (at_ == stream_.size()) {
     return Step::End;

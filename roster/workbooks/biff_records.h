@@ -4,13 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "roster/little_endian.h"
 #include "roster/rules/class_table.h"
 
 namespace tessorin::roster {
-
-/// Little-endian numbers of `width` bytes at `at`; 0 past the end.
-[[nodiscard]] std::uint32_t LittleEndian(std::string_view bytes, std::size_t at,
-                                         int width) noexcept;
 
 /// One record of an Excel workbook stream (BIFF): its type and its body.
 struct BiffRecord {

@@ -1,5 +1,7 @@
 #include "shared_strings.h"
 
+#include <utility>
+
 #include "roster/rules/roster_limits.h"
 
 namespace tessorin::roster {
@@ -27,17 +29,9 @@ std::optional<TableCell> SharedStrings::At(std::size_t index, int column) const 
 
 void AddSharedCell(TableRow& row, int column, const SharedStrings& strings, std::size_t index) {
   std::optional<TableCell> cell = strings.At(index, column);
-  if (!cell || cell->text.empty()) {
-    return;
+  if (cell && !cell->text.empty()) {
+    AddKeptCell(row, std::move(*cell));
   }
-  if (static_cast<int>(row.cells.size()) >= kMaxRowCells) {
-    row.tooWide = true;
-    return;
-  }
-  if (!row.cells.empty() && column <= row.cells.back().column && row.twice < 0) {
-    row.twice = column;
-  }
-  row.cells.push_back(std::move(*cell));
 }
 
 }  // namespace tessorin::roster

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "crc32.h"
+#include "roster/little_endian.h"
 #include "roster/rules/roster_limits.h"
 
 namespace tessorin::roster {
@@ -18,14 +19,6 @@ constexpr std::size_t kLongestComment = 0xFFFF;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kEncrypted = 0x0001;
-
-std::size_t Little(std::string_view bytes, std::size_t at, int width) {
-  std::size_t value = 0;
-  for (int k = width - 1; k >= 0; --k) {
-    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
-  }
-  return value;
-}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -60,7 +53,7 @@ bool ZipArchive::Open(RosterProblem& problem) {
       bytes_.size() - std::min(bytes_.size(), kEndRecord + kLongestComment);
   std::size_t end = bytes_.rfind(kEndSignature, bytes_.size() - kEndRecord);
   while (end != std::string_view::npos && end >= earliest &&
-         end + kEndRecord + Little(bytes_, end + 20, 2) != bytes_.size()) {
+         end + kEndRecord + LittleEndian(bytes_, end + 20, 2) != bytes_.size()) {
     end = end == 0 ? std::string_view::npos : bytes_.rfind(kEndSignature, end - 1);
   }
   if (end == std::string_view::npos || end < earliest) {
@@ -68,9 +61,9 @@ bool ZipArchive::Open(RosterProblem& problem) {
                       u"找不到压缩包的目录（文件不完整？）");
     return false;
   }
-  const std::size_t count = Little(bytes_, end + 10, 2);
-  const std::size_t directorySize = Little(bytes_, end + 12, 4);
-  const std::size_t directoryAt = Little(bytes_, end + 16, 4);
+  const std::size_t count = LittleEndian(bytes_, end + 10, 2);
+  const std::size_t directorySize = LittleEndian(bytes_, end + 12, 4);
+  const std::size_t directoryAt = LittleEndian(bytes_, end + 16, 4);
   if (count == 0xFFFF || directoryAt == 0xFFFFFFFF) {
     problem = {Kind::UnsupportedFormat, 0, {}, u"ZIP64"};
     return false;
@@ -92,15 +85,15 @@ bool ZipArchive::Open(RosterProblem& problem) {
       return false;
     }
     ZipEntry entry;
-    entry.flags = static_cast<std::uint16_t>(Little(bytes_, at + 8, 2));
-    entry.method = static_cast<std::uint16_t>(Little(bytes_, at + 10, 2));
-    entry.crc = static_cast<std::uint32_t>(Little(bytes_, at + 16, 4));
-    entry.packedSize = Little(bytes_, at + 20, 4);
-    entry.size = Little(bytes_, at + 24, 4);
-    const std::size_t nameLength = Little(bytes_, at + 28, 2);
-    const std::size_t extraLength = Little(bytes_, at + 30, 2);
-    const std::size_t commentLength = Little(bytes_, at + 32, 2);
-    entry.headerOffset = Little(bytes_, at + 42, 4);
+    entry.flags = static_cast<std::uint16_t>(LittleEndian(bytes_, at + 8, 2));
+    entry.method = static_cast<std::uint16_t>(LittleEndian(bytes_, at + 10, 2));
+    entry.crc = static_cast<std::uint32_t>(LittleEndian(bytes_, at + 16, 4));
+    entry.packedSize = LittleEndian(bytes_, at + 20, 4);
+    entry.size = LittleEndian(bytes_, at + 24, 4);
+    const std::size_t nameLength = LittleEndian(bytes_, at + 28, 2);
+    const std::size_t extraLength = LittleEndian(bytes_, at + 30, 2);
+    const std::size_t commentLength = LittleEndian(bytes_, at + 32, 2);
+    entry.headerOffset = LittleEndian(bytes_, at + 42, 4);
     if (at + 46 + nameLength + extraLength + commentLength > end) {
       problem = Damaged({}, u"the zip directory is damaged", u"压缩包的目录已损坏");
       return false;
@@ -142,7 +135,8 @@ std::optional<std::string_view> ZipArchive::PackedData(const ZipEntry& entry) co
   if (at > bytes_.size() || bytes_.size() - at < 30 || bytes_.substr(at, 4) != kHeaderSignature) {
     return std::nullopt;
   }
-  const std::size_t start = at + 30 + Little(bytes_, at + 26, 2) + Little(bytes_, at + 28, 2);
+  const std::size_t start =
+      at + 30 + LittleEndian(bytes_, at + 26, 2) + LittleEndian(bytes_, at + 28, 2);
   if (start > bytes_.size() || entry.packedSize > bytes_.size() - start) {
     return std::nullopt;
   }
