@@ -6,6 +6,7 @@
 #include <csignal>
 #include <memory>
 
+#include "desktop/runtime_folder.h"
 #include "paper/allocator_tuning.h"
 #include "sheets_commands.h"
 #include "sheets_options.h"
@@ -60,6 +61,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool g
 }  // namespace
 
 int main(int argc, char** argv) {
+  tessorin::desktop::EnsureRuntimeFolder();
   // A reader that leaves (| head, a FIFO closed early) then shows as a failed write, said in one
   // line, instead of killing the program without a word.
   std::signal(SIGPIPE, SIG_IGN);

@@ -8,12 +8,17 @@
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 
-#include "folder_lock.h"
 #include "paper/class_files.h"
 #include "paper/entry_limit.h"
+#include "paper/folder/folder_lock.h"
+#include "paper/folder/make_folder.h"
+#include "paper/folder/staged_run.h"
 #include "paper/paper_set.h"
 #include "paper/parallel_pdfs.h"
 #include "paper/pdf_target.h"
@@ -146,31 +151,43 @@ int WriteRosterSheets(const SheetsOptions& options) {
   if (const int status = FontsReady(requests, lineOf)) {
     return status;
   }
-  if (!dir.exists() && !QDir().mkpath(options.outDir)) {
-    Complain(QStringLiteral("cannot make the folder %1").arg(Shown(options.outDir)));
-    return kWriteError;
+  // One writer at a time in a folder, whichever program it is, from the first look at the
+  // folder until every file is in; a run killed there earlier is put right first.
+  const std::string folderPath = QFile::encodeName(dir.absolutePath()).toStdString();
+  const QString shownFolder = Shown(options.outDir);
+  const auto folderFault = [&](folder::Fault fault) {
+    if (!fault.file.empty()) {
+      fault.file = Shown(dir.filePath(QString::fromStdString(fault.file))).toStdString();
+    }
+    Complain(QString::fromStdString(folder::EnglishText(fault, shownFolder.toStdString())));
+    return fault.kind == folder::FaultKind::PlantedLock ? kUsageError : kWriteError;
+  };
+  folder::Fault fault;
+  if (!folder::MakeFolder(folderPath, fault)) {
+    return folderFault(fault);
   }
-  // One roster at a time in a folder: two at once would mix their files.
-  const FolderLock folderLock(dir);
-  if (!folderLock.Held()) {
-    Complain(QStringLiteral("another tessorin-sheets is writing into %1; run again when it has "
-                            "finished")
-                 .arg(Shown(options.outDir)));
-    return kWriteError;
+  const std::optional<folder::FolderLock> held =
+      folder::FolderLock::Take(folderPath, "tessorin-sheets", fault);
+  if (!held) {
+    return folderFault(fault);
   }
+  folder::RecoverDeadRuns(folderPath);
   // Each pupil's file, then the class's problems and keys in one file each for the print room.
-  QStringList paths;
+  QStringList names;
   for (int i = 0; i < count; ++i) {
-    paths << dir.filePath(
-        roster::PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText));
+    names << roster::PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText);
   }
-  const std::vector<paper::ClassFiles> classFiles =
-      paper::ClassFilesFor(options.outDir, pupils.size());
-  QStringList allPaths = paths;
-  for (const paper::ClassFiles& pair : classFiles) {
-    allPaths << pair.problems << pair.answers;
+  const std::vector<paper::ClassFiles> classNames = paper::ClassFilesFor({}, pupils.size());
+  std::vector<std::string> allNames;
+  for (const QString& name : names) {
+    allNames.push_back(QFile::encodeName(name).toStdString());
   }
-  for (const QString& path : allPaths) {
+  for (const paper::ClassFiles& pair : classNames) {
+    allNames.push_back(QFile::encodeName(pair.problems).toStdString());
+    allNames.push_back(QFile::encodeName(pair.answers).toStdString());
+  }
+  for (const std::string& name : allNames) {
+    const QString path = dir.filePath(QFile::decodeName(name.c_str()));
     const QFileInfo existing(path);
     if (existing.isSymLink()) {
       Complain(QStringLiteral("%1 is a symbolic link; it is neither followed nor replaced")
@@ -182,6 +199,22 @@ int WriteRosterSheets(const SheetsOptions& options) {
       return kUsageError;
     }
   }
+  // Written aside and moved in only when all are done: a failed or killed run leaves the folder
+  // as it was.
+  const std::unique_ptr<folder::StagedRun> run = folder::StagedRun::Open(folderPath, fault);
+  if (!run) {
+    return folderFault(fault);
+  }
+  const QString staging = QFile::decodeName(run->Staging().c_str());
+  QStringList paths;
+  for (const QString& name : names) {
+    paths << QDir(staging).filePath(name);
+  }
+  const std::vector<paper::ClassFiles> classFiles = paper::ClassFilesFor(staging, pupils.size());
+  // A staged file's failure names the file it was to become.
+  const auto finalPath = [&](const QString& stagedPath) {
+    return Shown(dir.filePath(QFileInfo(stagedPath).fileName()));
+  };
   // Built in roster order, as one press per pupil would, a window at a time; rendering then
   // runs on every core.
   const std::uint32_t seed = ChosenSeed(options);
@@ -190,8 +223,8 @@ int WriteRosterSheets(const SheetsOptions& options) {
   int done = 0;
   const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
     const QString& path = paths[static_cast<qsizetype>(index)];
-    if (!paper::WriteNewFile(path, pdf, options.force, why)) {
-      why = QStringLiteral("cannot write %1: %2").arg(Shown(path), why);
+    if (!paper::WriteNewFile(path, pdf, false, why)) {
+      why = QStringLiteral("cannot write %1: %2").arg(finalPath(path), why);
       return false;
     }
     if (showProgress) {
@@ -218,10 +251,13 @@ int WriteRosterSheets(const SheetsOptions& options) {
   }
   // The same sets again, drawn into the two class files side by side as they are built.
   QString failed;
-  if (!paper::WriteClassFiles(requests, seed, options.firstSet, options.layout, classFiles,
-                              options.force, failed, error)) {
-    Complain(QStringLiteral("cannot write %1: %2").arg(Shown(failed), error));
+  if (!paper::WriteClassFiles(requests, seed, options.firstSet, options.layout, classFiles, false,
+                              failed, error)) {
+    Complain(QStringLiteral("cannot write %1: %2").arg(finalPath(failed), error));
     return kWriteError;
+  }
+  if (!run->Commit(allNames, options.force, fault)) {
+    return folderFault(fault);
   }
   return 0;
 }

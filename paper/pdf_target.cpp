@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "paper/folder/move_without_replacing.h"
+#include "paper/folder/own_temporary.h"
 
 namespace tessorin::paper {
 namespace {
@@ -32,25 +36,6 @@ bool WriteInPlace(const QString& path, const QByteArray& bytes, QString& error) 
     return false;
   }
   return written;
-}
-
-// A file of its own beside `path`, made exclusively; -1 when none can be made.
-int OpenBeside(const QString& path, QByteArray& name, QString& error) {
-  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = folder + "/.tessorin-" + QByteArray::number(::getpid()) + '-' +
-           QByteArray::number(attempt) + ".part";
-    const int fd =
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd >= 0 || errno != EEXIST) {
-      if (fd < 0) {
-        error = SystemError(errno);
-      }
-      return fd;
-    }
-  }
-  error = SystemError(EEXIST);
-  return -1;
 }
 
 }  // namespace
@@ -79,9 +64,11 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes, bool replace, QS
 }
 
 bool WriteNewFileWith(const QString& path, bool replace, const FileWriter& write, QString& error) {
-  QByteArray temporary;
-  const int fd = OpenBeside(path, temporary, error);
+  std::string temporary;
+  const int fd = folder::OpenOwnTemporary(
+      QFile::encodeName(QFileInfo(path).absolutePath()).toStdString(), temporary);
   if (fd < 0) {
+    error = SystemError(errno);
     return false;  // never written in place instead: a failure must leave the old file whole
   }
   const QByteArray target = QFile::encodeName(path);
@@ -95,18 +82,23 @@ bool WriteNewFileWith(const QString& path, bool replace, const FileWriter& write
     done = false;
   }
   if (done) {
-    // rename replaces whatever is there, a link itself rather than what it points to; link
-    // fails when anything is there.
-    const int placed = replace ? ::rename(temporary.constData(), target.constData())
-                               : ::link(temporary.constData(), target.constData());
-    if (placed != 0) {
-      error = errno == EEXIST
-                  ? QStringLiteral("it appeared while the PDFs were written; left as it is")
-                  : SystemError(errno);
-      done = false;
+    // rename replaces whatever is there, a link itself rather than what it points to.
+    const int number = replace ? (::rename(temporary.c_str(), target.constData()) == 0 ? 0 : errno)
+                               : folder::MoveWithoutReplacing(temporary, target.toStdString());
+    if (number == EEXIST) {
+      error = QStringLiteral("it appeared while the PDFs were written; left as it is");
+    } else if (number == EPERM || number == EINVAL || number == EILSEQ) {
+      // The temporary file beside it was made, so the folder takes files: only not this name
+      // (FAT through FUSE takes ASCII names alone).
+      error = QStringLiteral("the file system there does not take this name");
+    } else if (number != 0) {
+      error = SystemError(number);
     }
+    done = number == 0;
   }
-  ::unlink(temporary.constData());  // after a rename there is nothing left to remove
+  if (!done) {
+    ::unlink(temporary.c_str());  // a file that went in has no temporary name left
+  }
   return done;
 }
 

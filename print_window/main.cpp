@@ -3,11 +3,13 @@
 
 #include "command_line.h"
 #include "desktop/qt_translations.h"
+#include "desktop/runtime_folder.h"
 #include "paper/allocator_tuning.h"
 #include "print_window.h"
 #include "version/tessorin_version.h"
 
 int main(int argc, char** argv) {
+  tessorin::desktop::EnsureRuntimeFolder();
   if (const std::optional<int> answered = tessorin::print::AnswerInformationOptions(argc, argv)) {
     return *answered;
   }

@@ -209,6 +209,8 @@ PrintWindow::PrintWindow(QWidget* parent)
   connect(printButton_, &QPushButton::clicked, this, &PrintWindow::ChoosePrinter);
   connect(previewButton_, &QPushButton::clicked, this, &PrintWindow::Preview);
   connect(cancelButton_, &QPushButton::clicked, this, &PrintWindow::Cancel);
+  folderWait_.setInterval(250);
+  connect(&folderWait_, &QTimer::timeout, this, [this] { TakeFolder(waitingFolder_); });
   connect(openFolderButton_, &QPushButton::clicked, this, &PrintWindow::OpenFolder);
   connect(&run_, &QFutureWatcher<Outcome>::finished, this, &PrintWindow::FinishRun);
   Recall();
@@ -237,7 +239,7 @@ PrintWindow::~PrintWindow() {
   run_.waitForFinished();
 }
 
-bool PrintWindow::Busy() const { return run_.isRunning(); }
+bool PrintWindow::Busy() const { return run_.isRunning() || folderWait_.isActive(); }
 
 void PrintWindow::UpdateDefaultFolder() {
   if (!folderTyped_) {
@@ -394,35 +396,92 @@ void PrintWindow::WritePdfs() {
   if (Busy() || !PrepareSets()) {
     return;
   }
-  QString folder = folderBox_->text().trimmed();
+  const QString folder = folderBox_->text().trimmed();
   if (folder.isEmpty()) {
     ShowError(QStringLiteral("请填写 PDF 保存到哪个文件夹"));
     return;
   }
+  TakeFolder(folder);
+}
+
+QStringList PrintWindow::RunFileNames() const {
+  QStringList names(fileNames_.begin(), fileNames_.end());
+  for (const tessorin::paper::ClassFiles& pair : tessorin::paper::ClassFilesFor({}, sets_.size())) {
+    names << pair.problems << pair.answers;
+  }
+  return names;
+}
+
+// The folder is held from the first look at it until the run's files are in: another writer
+// (tessorin-sheets, another window) is waited for, in sight and cancellable.
+void PrintWindow::TakeFolder(const QString& folder) {
+  if (!runFolder_) {
+    runFolder_ = std::make_unique<RunFolder>();
+  }
+  QString why;
+  switch (runFolder_->Take(folder, why)) {
+    case RunFolder::Taken::Yes:
+      break;
+    case RunFolder::Taken::Failed:
+      EndWaiting();
+      runFolder_.reset();
+      ShowError(why);
+      return;
+    case RunFolder::Taken::Busy:
+      if (!folderWait_.isActive()) {
+        SetInputsEnabled(false);
+        cancelButton_->setVisible(true);
+        cancelButton_->setEnabled(true);
+        cancelButton_->setFocus();
+        openFolderButton_->setVisible(false);
+        errorLabel_->clear();
+        waitingFolder_ = folder;
+        running_ = Run::Pdfs;
+        folderWait_.start();
+      }
+      statusLabel_->setText(why + QStringLiteral("；等它写完就生成，也可以取消"));
+      return;
+  }
+  EndWaiting();
   // PDFs of an earlier run are never replaced without asking.
   replace_ = false;
-  if (const QStringList earlier = RunFolder::EarlierRunFiles(folder); !earlier.isEmpty()) {
+  if (const QStringList earlier = runFolder_->EarlierFiles(RunFileNames()); !earlier.isEmpty()) {
     switch (AskAboutEarlierRun(folder, static_cast<int>(earlier.size()))) {
       case EarlierRun::Replace:
         replace_ = true;
         break;
-      case EarlierRun::NewFolder:
-        folder = FreshFolder(folder);
-        folderBox_->setText(folder);  // for this run: the next class or day gets its own again
-        break;
+      case EarlierRun::NewFolder: {
+        runFolder_.reset();
+        const QString fresh = FreshFolder(folder);
+        folderBox_->setText(fresh);  // for this run: the next class or day gets its own again
+        TakeFolder(fresh);
+        return;
+      }
       case EarlierRun::Cancel:
+        runFolder_.reset();
         statusLabel_->setText(QStringLiteral("没有生成：文件夹里的 PDF 保持原样"));
         return;
     }
   }
   // Written aside first and moved in only when all are done: a cancelled or failed run leaves
   // the folder as it was.
-  runFolder_ = std::make_unique<RunFolder>();
-  if (QString why; !runFolder_->Open(folder, why)) {
+  if (QString error; !runFolder_->Stage(error)) {
     runFolder_.reset();
-    ShowError(why);
+    ShowError(error);
     return;
   }
+  WriteStagedPdfs();
+}
+
+void PrintWindow::EndWaiting() {
+  if (folderWait_.isActive()) {
+    folderWait_.stop();
+    SetInputsEnabled(true);
+    cancelButton_->setVisible(false);
+  }
+}
+
+void PrintWindow::WriteStagedPdfs() {
   const tessorin::paper::PaperChoice choice = choices_->Choice();
   // Each pupil's own file holds the problems when the keys are gathered in the class file.
   const tessorin::paper::Parts ownParts =
@@ -609,13 +668,17 @@ QList<QWidget*> PrintWindow::Inputs() const {
           choices_,  folderBox_, chooseFolderButton_, pdfButton_, previewButton_, printButton_};
 }
 
+void PrintWindow::SetInputsEnabled(bool enabled) {
+  for (QWidget* input : Inputs()) {
+    input->setEnabled(enabled);
+  }
+}
+
 // Everything that could change the run waits while it goes on; only Cancel stays.
 void PrintWindow::StartRun(Run run, int steps, const std::function<Outcome()>& work) {
   cancel_ = false;
   running_ = run;
-  for (QWidget* input : Inputs()) {
-    input->setEnabled(false);
-  }
+  SetInputsEnabled(false);
   progressBar_->setRange(0, steps);
   progressBar_->setValue(0);
   progressBar_->setVisible(true);
@@ -633,6 +696,12 @@ void PrintWindow::Progress(std::size_t done) {
 }
 
 void PrintWindow::Cancel() {
+  if (folderWait_.isActive()) {
+    EndWaiting();
+    runFolder_.reset();
+    statusLabel_->setText(QStringLiteral("已取消，没有生成任何文件"));
+    return;
+  }
   cancel_ = true;
   cancelButton_->setEnabled(false);
   statusLabel_->setText(QStringLiteral("正在取消…"));
@@ -645,18 +714,11 @@ void PrintWindow::FinishRun() {
   }
   Outcome outcome = run_.result();
   if (runFolder_ != nullptr && outcome.done) {
-    QStringList names(fileNames_.begin(), fileNames_.end());
-    for (const tessorin::paper::ClassFiles& pair :
-         tessorin::paper::ClassFilesFor({}, sets_.size())) {
-      names << pair.problems << pair.answers;
-    }
-    outcome.done = runFolder_->Commit(names, replace_, outcome.error);
+    outcome.done = runFolder_->Commit(RunFileNames(), replace_, outcome.error);
   }
-  runFolder_.reset();  // whatever is still staged goes with it
+  runFolder_.reset();  // whatever is still staged goes with it, and the folder is let go
   printer_.reset();
-  for (QWidget* input : Inputs()) {
-    input->setEnabled(true);
-  }
+  SetInputsEnabled(true);
   progressBar_->setVisible(false);
   cancelButton_->setVisible(false);
   const bool pdfs = running_ == Run::Pdfs;
@@ -781,5 +843,8 @@ void PrintWindow::closeEvent(QCloseEvent* event) {
 }
 
 void PrintWindow::OpenFolder() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(folderBox_->text()));
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folderBox_->text()))) {
+    ShowError(QStringLiteral("没有能打开文件夹的文件管理器；PDF 在 %1")
+                  .arg(QDir::toNativeSeparators(folderBox_->text())));
+  }
 }

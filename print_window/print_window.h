@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFutureWatcher>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -94,6 +95,13 @@ private:
   // `folder` with the first of -2, -3 ... that names nothing yet.
   [[nodiscard]] static QString FreshFolder(const QString& folder);
   [[nodiscard]] QList<QWidget*> Inputs() const;
+  void SetInputsEnabled(bool enabled);
+  // The PDF run's steps: the folder taken (waiting for another writer), then drawn aside.
+  void TakeFolder(const QString& folder);
+  void EndWaiting();
+  void WriteStagedPdfs();
+  // Every file a PDF run puts in the folder: each pupil's, then the class files.
+  [[nodiscard]] QStringList RunFileNames() const;
   void StartRun(Run run, int steps, const std::function<Outcome()>& work);
   void Progress(std::size_t done);
   void ShowError(const QString& text);
@@ -125,7 +133,9 @@ private:
   std::vector<tessorin::paper::PaperSet> sets_;
   std::vector<QString> fileNames_;
   std::unique_ptr<RunFolder> runFolder_;
-  bool replace_ = false;  // the run replaces an earlier run's PDFs, as the teacher agreed
+  QTimer folderWait_;      // while another writer holds the folder, it is tried again on this
+  QString waitingFolder_;  // the folder waited for
+  bool replace_ = false;   // the run replaces an earlier run's PDFs, as the teacher agreed
   std::unique_ptr<QPrinter> printer_;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> holdHandOver_{false};  // a print job waits, unsent, while this is set

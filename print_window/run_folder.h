@@ -3,21 +3,37 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
-class QLockFile;
-class QTemporaryDir;
+#include "paper/folder/folder_lock.h"
 
-/// Where a run of PDFs is written aside before it goes into the chosen folder, and how it goes
-/// in: all of its files or none, and no file of the folder replaced unless the teacher agreed.
+namespace tessorin::folder {
+class StagedRun;
+}
+
+/// The window's hold on the folder a run of PDFs goes into: the folder's lock, shared with
+/// tessorin-sheets, from the first look until every file is in; the run written aside and moved
+/// in all or nothing; and no file of the folder replaced unless the teacher agreed.
 class RunFolder {
 public:
+  enum class Taken { Yes, Busy, Failed };
+
   RunFolder();
-  /// Makes `folder` when missing (removed again, empty, if the run never commits) and a hidden
-  /// staging folder in it, held for as long as this object lives, after
-  /// removing those of runs that were killed (any nobody holds). False, with a Chinese reason
-  /// in `error`, when it cannot.
-  [[nodiscard]] bool Open(const QString& folder, QString& error);
+  /// Lets the folder go. A run that never committed leaves the folder as it was, and a folder
+  /// this object made and nothing went into is removed again.
   ~RunFolder();
+
+  /// Makes `folder` when missing, takes its lock and puts right any run killed there. Busy when
+  /// another writer holds it, Failed when it cannot be written; either with a Chinese reason in
+  /// `message`.
+  [[nodiscard]] Taken Take(const QString& folder, QString& message);
+
+  /// What replacing would take away: the PDFs an earlier run listed as its own and any file at
+  /// one of `names`.
+  [[nodiscard]] QStringList EarlierFiles(const QStringList& names) const;
+
+  /// Makes the hidden staging folder the run writes into; false with a Chinese reason.
+  [[nodiscard]] bool Stage(QString& error);
 
   /// The staging folder's path for a file of the run.
   [[nodiscard]] QString Staged(const QString& name) const;
@@ -25,19 +41,17 @@ public:
   /// Writes `bytes` as the staged file `name`; false with the errno value in `number`.
   [[nodiscard]] bool Write(const QString& name, const QByteArray& bytes, int& number) const;
 
-  /// Moves the staged files `names` into the folder. With `replace`, the PDFs an earlier run
-  /// left (NN-name.pdf and the class files) are taken away first, so no stale pupil stays;
-  /// without it, a file already there (or one that appeared meanwhile) makes the move fail.
+  /// Moves the staged files `names` into the folder, replacing the earlier files when `replace`.
   /// All or nothing: on failure the folder is put back as it was and `error` says why.
   [[nodiscard]] bool Commit(const QStringList& names, bool replace, QString& error);
 
-  /// The PDFs an earlier run left in `folder`.
-  [[nodiscard]] static QStringList EarlierRunFiles(const QString& folder);
-
 private:
+  [[nodiscard]] QString Said(const tessorin::folder::Fault& fault) const;
+
   QString folder_;
+  std::string path_;
   bool madeFolder_ = false;  // the run made the folder, so a run that puts nothing in removes it
   bool committed_ = false;
-  std::unique_ptr<QTemporaryDir> staging_;
-  std::unique_ptr<QLockFile> hold_;
+  std::optional<tessorin::folder::FolderLock> lock_;
+  std::unique_ptr<tessorin::folder::StagedRun> staged_;
 };

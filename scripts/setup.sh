@@ -40,6 +40,9 @@ if $for_tests; then
     desktop-file-utils               # validates the desktop entries
     poppler-utils                    # reads the PDFs back
     cups                             # a private print scheduler the printing tests send jobs to
+    fusefat exfat-fuse               # USB sticks for the tests: FAT and exFAT through FUSE,
+    dosfstools exfatprogs            #   made on image files
+    strace                           # stops a run with SIGKILL at a chosen write or rename
     appstream                        # validates the software-centre metadata
     man-db groff-base                # renders the manual pages as lintian does
     dpkg-dev lintian                 # builds the package with Debian's hardening and checks it

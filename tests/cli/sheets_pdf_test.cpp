@@ -452,8 +452,10 @@ TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {
   ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
   EXPECT_EQ(ReadFile(second),
             ExpectedPdf(2, 2, QStringLiteral("班级"), QStringLiteral("乙"), Parts::Problems));
-  EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
-            QStringList({".tessorin-sheets.lock", "01-甲.pdf", "02-乙.pdf"}) + kClassFiles)
+  EXPECT_EQ(
+      QDir(out).entryList(QDir::Files | QDir::Hidden),
+      QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-甲.pdf", "02-乙.pdf"}) +
+          kClassFiles)
       << "a temporary file was left behind";
 }
 
@@ -490,7 +492,7 @@ TEST_F(SheetsPdf, TwoRostersIntoOneFolderCannotMix) {
   ASSERT_EQ(::flock(held, LOCK_EX), 0);  // as the first roster's process holds it
   const ProcessResult second = Sheets({"--roster", roster, "--out", out, "--seed", "2"});
   EXPECT_EQ(second.exitCode, 1);
-  EXPECT_TRUE(second.err.contains("another tessorin-sheets is writing into"))
+  EXPECT_TRUE(second.err.contains("another tessorin program is writing into"))
       << second.err.toStdString();
   EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList());
   ::close(held);

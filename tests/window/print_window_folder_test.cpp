@@ -18,11 +18,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "print_window.h"
 #include "support/find_control.h"
+#include "support/usb_stick.h"
 
 namespace {
 
@@ -38,6 +44,24 @@ std::map<QString, QByteArray> Contents(const QString& path) {
                       : (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
   }
   return contents;
+}
+
+const QString kSheets = QStringLiteral(TESSORIN_SHEETS_PATH);
+
+// A class list of `count` pupils, 学生001 …, for tessorin-sheets.
+QString ClassList(const QString& folder, int count) {
+  QFile file(QDir(folder).filePath(QStringLiteral("class.txt")));
+  if (file.open(QIODevice::WriteOnly)) {
+    for (int i = 1; i <= count; ++i) {
+      file.write(QStringLiteral("学生%1\n").arg(i, 3, 10, QChar(u'0')).toUtf8());
+    }
+  }
+  return file.fileName();
+}
+
+QByteArray LockText(const QString& folder) {
+  QFile lock(QDir(folder).filePath(QStringLiteral(".tessorin-sheets.lock")));
+  return lock.open(QIODevice::ReadOnly) ? lock.readAll() : QByteArray();
 }
 
 QStringList Names(const QString& path) {
@@ -58,6 +82,12 @@ private slots:
   void aMoveThatFailsHalfwayPutsTheFolderBack();
   void aKilledRunsLeftoversGoButAHeldOneStays();
   void aFullDiskIsSaidInChineseAndLeavesNothing();
+  void theWindowWaitsForTheCommandAndNeverTouchesItsRun();
+  void theCommandIsToldTheWindowHoldsTheFolder();
+  void waitingCanBeCancelledOrEndsWhenTheFolderIsFree();
+  void aRunKilledMidMoveIsPutRightBeforeTheQuestion();
+  void anExFatStickTakesARunAndAReplace();
+  void openFolderSaysWhenNothingOpensIt();
 
 private:
   template <typename T>
@@ -95,6 +125,31 @@ private:
   }
 
   QString Error() const { return Control<QLabel>("errorLabel")->text(); }
+  QString Status() const { return Control<QLabel>("statusLabel")->text(); }
+
+  // Answers the question about an earlier run with `answer` when it comes, keeping its text.
+  void AnswerWhenAsked(const QString& answer, QString* asked,
+                       const std::function<void()>& meanwhile = {}) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [=] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (question == nullptr) {
+        return;
+      }
+      poll->deleteLater();
+      poll->stop();
+      *asked = question->text();
+      if (meanwhile) {
+        meanwhile();
+      }
+      for (QAbstractButton* button : question->buttons()) {
+        if (button->text().startsWith(answer)) {
+          button->click();
+        }
+      }
+    });
+    poll->start(20);
+  }
 
   std::unique_ptr<QTemporaryDir> out_;
   QString folder_;
@@ -123,8 +178,9 @@ void PrintWindowFolderTest::aSecondRunAsksAndReplacingLeavesNoStalePupil() {
   bool asked = true;
   QVERIFY(Run({}, &asked));
   QVERIFY(!asked);
-  QCOMPARE(Names(folder_), QStringList({"01-张三.pdf", "02-李四.pdf", "03-王五.pdf", "全班答案.pdf",
-                                        "全班题目.pdf"}));
+  QCOMPARE(Names(folder_),
+           QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
+                        "02-李四.pdf", "03-王五.pdf", "全班答案.pdf", "全班题目.pdf"}));
   const QByteArray firstZhang = Contents(folder_)["01-张三.pdf"];
 
   SetUp({"张三", "李四"});  // 王五 has left the class
@@ -132,7 +188,8 @@ void PrintWindowFolderTest::aSecondRunAsksAndReplacingLeavesNoStalePupil() {
   QVERIFY(Run(QStringLiteral("替换"), &asked));
   QVERIFY(asked);
   QCOMPARE(Names(folder_),
-           QStringList({"01-张三.pdf", "02-李四.pdf", "全班答案.pdf", "全班题目.pdf"}));
+           QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
+                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf"}));
   QVERIFY(Contents(folder_)["01-张三.pdf"] != firstZhang);
   QVERIFY(Error().isEmpty());
 }
@@ -150,7 +207,7 @@ void PrintWindowFolderTest::aNewFolderOrCancelLeavesTheEarlierRunAlone() {
   QVERIFY(Run(QStringLiteral("新文件夹")));
   QVERIFY(Contents(folder_) == first);
   QCOMPARE(Control<QLineEdit>("folderBox")->text(), folder_ + QStringLiteral("-2"));
-  QCOMPARE(Names(folder_ + QStringLiteral("-2")).size(), 4);
+  QCOMPARE(Names(folder_ + QStringLiteral("-2")).size(), 6);  // with the lock and the list
 }
 
 // The files go in only when the run has ended, on the window's own thread, so a file planted
@@ -219,7 +276,8 @@ void PrintWindowFolderTest::aKilledRunsLeftoversGoButAHeldOneStays() {
   SetUp({"张三"});
   QVERIFY(Run());
   QCOMPARE(Names(folder_),
-           QStringList({".tessorin-run-running", "01-张三.pdf", "全班答案.pdf", "全班题目.pdf"}));
+           QStringList({".tessorin-files.txt", ".tessorin-run-running", ".tessorin-sheets.lock",
+                        "01-张三.pdf", "全班答案.pdf", "全班题目.pdf"}));
 }
 
 // A disk too small for a class's PDFs, as a nearly full USB stick: a tmpfs of 256 KiB, mounted
@@ -238,6 +296,148 @@ void PrintWindowFolderTest::aFullDiskIsSaidInChineseAndLeavesNothing() {
   QVERIFY2(Error().contains(QStringLiteral("磁盘已满")), qPrintable(Error()));
   QVERIFY(!QFileInfo::exists(folder_));
   QCOMPARE(Names(disk), QStringList());
+}
+
+// tessorin-sheets writes a class of 300 into the folder while the window is pressed: the window
+// waits, saying who holds the folder, and only then asks about what is now an earlier run,
+// counting every file of it; cancelled, the command's files are all there.
+void PrintWindowFolderTest::theWindowWaitsForTheCommandAndNeverTouchesItsRun() {
+  const QString list = ClassList(out_->path(), 300);
+  QProcess command;
+  command.start(kSheets, {"--roster", list, "--out", folder_, "--seed", "1", "--sheets", "1-2"});
+  QTRY_VERIFY_WITH_TIMEOUT(LockText(folder_).startsWith("tessorin-sheets "), 30000);
+  SetUp({"张三", "李四", "王五", "赵六", "钱七"});
+  QString asked;
+  AnswerWhenAsked(QStringLiteral("取消"), &asked);
+  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+  QVERIFY2(Status().contains(QStringLiteral("tessorin-sheets（进程 %1）").arg(command.processId())),
+           qPrintable(Status()));
+  QVERIFY(window_->Busy());
+  QVERIFY(asked.isEmpty());
+  QVERIFY(command.waitForFinished(300000));
+  QCOMPARE(command.exitCode(), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 30000);
+  QVERIFY2(asked.contains(QStringLiteral("306 个以前生成的 PDF")), qPrintable(asked));
+  QTRY_VERIFY(!window_->Busy());
+  const QStringList pdfs = QDir(folder_).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  QCOMPARE(pdfs.size(), 306);
+  QVERIFY(pdfs.contains(QStringLiteral("001-学生001.pdf")));
+  QVERIFY(!pdfs.contains(QStringLiteral("01-张三.pdf")));
+}
+
+// While the window holds the folder (its question is open), tessorin-sheets says so in one
+// line and writes nothing.
+void PrintWindowFolderTest::theCommandIsToldTheWindowHoldsTheFolder() {
+  SetUp({"张三"});
+  QVERIFY(Run());
+  const auto before = Contents(folder_);
+  const QString list = ClassList(out_->path(), 2);
+  QString asked;
+  QProcess command;
+  AnswerWhenAsked(QStringLiteral("取消"), &asked, [&] {
+    command.start(kSheets, {"--roster", list, "--out", folder_, "--seed", "2", "--force"});
+    command.waitForFinished(60000);
+  });
+  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+  QTRY_VERIFY(!asked.isEmpty());
+  const QByteArray err = command.readAllStandardError();
+  QCOMPARE(command.exitCode(), 1);
+  QVERIFY2(err.contains(QStringLiteral("tessorin-print (process %1) is writing into")
+                            .arg(QApplication::applicationPid())
+                            .toUtf8()),
+           err.constData());
+  QCOMPARE(err.count('\n'), 1);
+  QVERIFY(Contents(folder_) == before);
+}
+
+// Another writer's lock (held here by the test): the wait can be cancelled, leaving nothing;
+// pressed again, the run starts by itself once the folder is let go.
+void PrintWindowFolderTest::waitingCanBeCancelledOrEndsWhenTheFolderIsFree() {
+  QVERIFY(QDir().mkpath(folder_));
+  const int held = ::open(QFile::encodeName(folder_ + QStringLiteral("/.tessorin-sheets.lock")),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  QVERIFY(held >= 0);
+  QCOMPARE(::flock(held, LOCK_EX), 0);
+  QCOMPARE(::write(held, "tessorin-sheets 4242\n", 21), 21);
+  SetUp({"张三"});
+  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+  QVERIFY2(Status().contains(QStringLiteral("tessorin-sheets（进程 4242）正在往文件夹")),
+           qPrintable(Status()));
+  QVERIFY(!Control<QPushButton>("pdfButton")->isEnabled());
+  QTest::mouseClick(Control<QPushButton>("cancelButton"), Qt::LeftButton);
+  QVERIFY(!window_->Busy());
+  QCOMPARE(Status(), QStringLiteral("已取消，没有生成任何文件"));
+  QCOMPARE(Names(folder_), QStringList({".tessorin-sheets.lock"}));
+
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+  QVERIFY(window_->Busy());
+  QTest::qWait(300);
+  QCOMPARE(ended.count(), 0);
+  ::close(held);
+  QVERIFY(ended.wait(60000));
+  QVERIFY2(Error().isEmpty(), qPrintable(Error()));
+  QVERIFY(QFileInfo::exists(QDir(folder_).filePath(QStringLiteral("01-张三.pdf"))));
+}
+
+// A replacing run of tessorin-sheets killed while it sets the earlier files aside: the window
+// first puts them back, then asks with their true number, and nothing is lost.
+void PrintWindowFolderTest::aRunKilledMidMoveIsPutRightBeforeTheQuestion() {
+  if (QProcess::execute(QStringLiteral("strace"), {QStringLiteral("-V")}) != 0) {
+    QSKIP("strace is not installed");
+  }
+  const QString list = ClassList(out_->path(), 7);
+  QCOMPARE(QProcess::execute(kSheets,
+                             {"--roster", list, "--out", folder_, "--seed", "1", "--sheets", "1"}),
+           0);
+  const auto before = Contents(folder_);
+  QProcess::execute(QStringLiteral("strace"),
+                    {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                     "inject=rename:signal=KILL:when=4", kSheets, "--roster", list, "--out",
+                     folder_, "--seed", "2", "--sheets", "1", "--force"});
+  QVERIFY(Contents(folder_) != before);  // killed midway: earlier files sit aside
+  SetUp({"学生001"});
+  QString asked;
+  AnswerWhenAsked(QStringLiteral("取消"), &asked);
+  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+  QTRY_VERIFY(!asked.isEmpty());
+  QVERIFY2(asked.contains(QStringLiteral("9 个以前生成的 PDF")), qPrintable(asked));
+  QVERIFY(Contents(folder_) == before);
+}
+
+// An exFAT stick, as most teachers carry: a run goes on, and a second one replaces it.
+void PrintWindowFolderTest::anExFatStickTakesARunAndAReplace() {
+  const tessorin::testing::UsbStick stick(out_->path().toStdString(),
+                                          tessorin::testing::StickFormat::ExFat);
+  if (!stick.Mounted()) {
+    QSKIP("no stick can be mounted here (it needs root, FUSE and a loop device)");
+  }
+  folder_ = QString::fromStdString(stick.Path()) + QStringLiteral("/四(2)班");
+  SetUp({"张三", "李四"});
+  QVERIFY(Run());
+  QVERIFY2(Error().isEmpty(), qPrintable(Error()));
+  const auto first = Contents(folder_);
+  Control<QLineEdit>("seedBox")->setText(QStringLiteral("10"));
+  bool asked = false;
+  QVERIFY(Run(QStringLiteral("替换"), &asked));
+  QVERIFY(asked);
+  QVERIFY2(Error().isEmpty(), qPrintable(Error()));
+  const auto second = Contents(folder_);
+  QCOMPARE(Names(folder_),
+           QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
+                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf"}));
+  QVERIFY(second.at(QStringLiteral("01-张三.pdf")) != first.at(QStringLiteral("01-张三.pdf")));
+}
+
+// With no program to open a folder (none on the path), the button says so and where the PDFs are.
+void PrintWindowFolderTest::openFolderSaysWhenNothingOpensIt() {
+  SetUp({"张三"});
+  QVERIFY(Run());
+  const QByteArray path = qgetenv("PATH");
+  const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+  qputenv("PATH", out_->path().toUtf8());
+  QTest::mouseClick(Control<QPushButton>("openFolderButton"), Qt::LeftButton);
+  QVERIFY2(Error().startsWith(QStringLiteral("没有能打开文件夹的文件管理器")), qPrintable(Error()));
 }
 
 QTEST_MAIN(PrintWindowFolderTest)
