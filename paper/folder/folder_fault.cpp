@@ -84,6 +84,10 @@ std::string EnglishText(const Fault& fault, std::string_view folder) {
     case FaultKind::Missing:
       return Join("cannot write into ", folder, ": it does not exist");
     case FaultKind::NotAFolder:
+      if (!fault.file.empty()) {
+        return Join(Join("cannot make the folder ", folder, ": "), fault.file,
+                    " is a file, not a folder");
+      }
       return Join("cannot write into ", folder, ": it is not a folder");
     case FaultKind::ReadOnly:
       return Join("cannot write into ", folder, ": it is on a read-only file system");
@@ -113,6 +117,10 @@ std::string ChineseText(const Fault& fault, std::string_view folder) {
     case FaultKind::Missing:
       return Join("无法写入文件夹 ", folder, "：它不存在");
     case FaultKind::NotAFolder:
+      if (!fault.file.empty()) {
+        return Join(Join("无法创建文件夹 ", folder, "："), fault.file,
+                    " 是一个文件，不是文件夹；请换一个保存位置");
+      }
       return Join("无法写入 ", folder, "：它不是文件夹，请换一个保存位置");
     case FaultKind::ReadOnly:
       return Join("无法写入文件夹 ", folder, "：磁盘是只读的（U 盘可能锁上了），请换一个文件夹");

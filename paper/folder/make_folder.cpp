@@ -15,6 +15,18 @@ bool MakeFolder(const std::string& folder, Fault& fault) {
   // create_directories says EEXIST when a file stands where a folder should.
   const int number = error.value() == EEXIST || !error ? ENOTDIR : error.value();
   fault = FaultFromErrno(number);
+  if (fault.kind == FaultKind::NotAFolder) {
+    // The file in the way: the deepest part of the path that is there.
+    for (std::filesystem::path at = folder; !at.empty() && at != at.root_path();
+         at = at.parent_path()) {
+      if (std::filesystem::exists(at, error)) {
+        if (!std::filesystem::is_directory(at, error)) {
+          fault.file = at.string();
+        }
+        break;
+      }
+    }
+  }
   return false;
 }
 

@@ -185,7 +185,7 @@ TEST_F(SheetsFolder, EachFolderFaultIsSaidInOneLine) {
   };
   const QString lock = QStringLiteral("/.tessorin-sheets.lock");
   for (const Case& fault :
-       {Case{"file", 1, "it is not a folder"},
+       {Case{"file", 1, "is a file, not a folder"},
         Case{"lock folder", 2, ".tessorin-sheets.lock is a folder, not the lock file"},
         Case{"lock link", 2, ".tessorin-sheets.lock is a symbolic link, not the lock file"},
         Case{"lock fifo", 2, ".tessorin-sheets.lock is not a regular file, not the lock file"},

@@ -515,7 +515,8 @@ TEST_F(SheetsPdf, NamesReachTheProgressLineCleaned) {
   EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-甲_]0;owned_乙.pdf"}) + kClassFiles);
 }
 
-// A disk that fills up mid-run: said as the system says it, and no part of a PDF left.
+// A disk that fills up mid-run: said as the system says it, and nothing of the run left (a
+// roster) or no part of a PDF (one pupil's, on a disk a file has nearly filled).
 TEST_F(SheetsPdf, AFullDiskIsSaidAndLeavesNoPartialFile) {
   const QString out = dir_.filePath(QStringLiteral("small"));
   ASSERT_TRUE(QDir().mkpath(out));
@@ -527,17 +528,20 @@ TEST_F(SheetsPdf, AFullDiskIsSaidAndLeavesNoPartialFile) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
   WriteFile(roster, "甲\n乙\n丙\n丁\n");
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
+  const QStringList afterRoster = QDir(out).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::NoDotAndDotDot);
+  WriteFile(out + QStringLiteral("/filler"), QByteArray(140 * 1024, 'x'));
   const ProcessResult single = Sheets({"--pdf", out + QStringLiteral("/one.pdf"), "--seed", "1"});
-  const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden);
+  const QStringList left = QDir(out).entryList(QDir::AllEntries | QDir::Hidden |
+                                               QDir::NoDotAndDotDot);
   RunProcess(QStringLiteral("umount"), {out});
   for (const ProcessResult* result : {&run, &single}) {
     EXPECT_EQ(result->exitCode, 1);
     EXPECT_TRUE(result->err.contains("No space left on device")) << result->err.toStdString();
     EXPECT_EQ(result->err.count('\n'), 1) << result->err.toStdString();
   }
-  for (const QString& file : left) {
-    EXPECT_FALSE(file.endsWith(QStringLiteral(".part"))) << file.toStdString();
-  }
+  EXPECT_EQ(afterRoster, QStringList{".tessorin-sheets.lock"});
+  EXPECT_EQ(left, QStringList({".tessorin-sheets.lock", "filler"}));
 }
 
 // A reader that leaves early: one line and a failure status, not a death by signal.

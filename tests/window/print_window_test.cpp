@@ -153,13 +153,16 @@ void PrintWindowTest::pastedNamesBecomeOnePdfEachAndKeepTheirSeed() {
   RunWith("pdfButton");
 
   const QString folder = out_->filePath(QStringLiteral("四(2)班"));
-  QCOMPARE(Entries(folder), QStringList({"01-张三.pdf", "02-李四.pdf", "03-张三.pdf",
+  // Beside the PDFs, only the folder's lock and the list of what the run wrote.
+  QCOMPARE(Entries(folder), QStringList({".tessorin-files.txt", ".tessorin-sheets.lock",
+                                         "01-张三.pdf", "02-李四.pdf", "03-张三.pdf",
                                          "全班答案.pdf", "全班题目.pdf"}));
+  const QStringList pdfs = QDir(folder).entryList(QDir::Files, QDir::Name);
   const QString classText = QStringLiteral("四(2)班");
   const auto sets = tessorin::paper::BuildPaperSets(
       42, 1, {{classText, "张三"}, {classText, "李四"}, {classText, "张三"}});
   for (std::size_t i = 0; i < sets.size(); ++i) {
-    QCOMPARE(ReadFile(QDir(folder).filePath(Entries(folder)[static_cast<qsizetype>(i)])),
+    QCOMPARE(ReadFile(QDir(folder).filePath(pdfs[static_cast<qsizetype>(i)])),
              tessorin::paper::RenderSetPdf(sets[i], tessorin::paper::Parts::Problems));
   }
   QCOMPARE(ReadFile(QDir(folder).filePath(QStringLiteral("全班答案.pdf"))),
