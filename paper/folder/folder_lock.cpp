@@ -8,6 +8,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace tessorin::folder {
@@ -94,7 +96,13 @@ std::optional<FolderLock> FolderLock::Take(const std::string& folder, std::strin
     if (number == EWOULDBLOCK) {
       fault = Fault{};
       fault.kind = FaultKind::Held;
-      ReadHolder(fd, fault);
+      // A holder that has only just locked writes its name a moment later.
+      for (int look = 0; look < 20 && fault.holder.empty(); ++look) {
+        if (look > 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ReadHolder(fd, fault);
+      }
     } else {
       fault = FaultFromErrno(number);
     }
