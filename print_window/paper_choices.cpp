@@ -47,11 +47,10 @@ PaperChoices::PaperChoices(QWidget* parent)
     partsBox_->addItem(QString::fromUtf16(item.text));
   }
   partsBox_->setToolTip(QStringLiteral("生成 PDF 时另外总是写出全班题目.pdf 和全班答案.pdf"));
-  // The range never runs backwards: moving one end past the other takes the other along.
-  connect(firstSheetBox_, &QSpinBox::valueChanged, this,
-          [this](int first) { lastSheetBox_->setValue(std::max(first, lastSheetBox_->value())); });
-  connect(lastSheetBox_, &QSpinBox::valueChanged, this,
-          [this](int last) { firstSheetBox_->setValue(std::min(last, firstSheetBox_->value())); });
+  // The two ends stay as typed, digit by digit: one never moves the other, and a range that
+  // runs backwards is refused when it is used (RangeProblem).
+  firstSheetBox_->setAccessibleName(QStringLiteral("练习从第几页"));
+  lastSheetBox_->setAccessibleName(QStringLiteral("练习到第几页"));
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +83,19 @@ void PaperChoices::SetChoice(const PaperChoice& choice) {
   firstSheetBox_->setValue(choice.layout.sheets.first);
   lastSheetBox_->setValue(choice.layout.sheets.last);
   roomyBox_->setChecked(choice.layout.roomy);
+}
+
+QString PaperChoices::RangeProblem() const {
+  const int first = firstSheetBox_->value();
+  const int last = lastSheetBox_->value();
+  if (first <= last) {
+    return {};
+  }
+  return QStringLiteral(
+             "练习第 %1 页到第 %2 页：开始的页在结束的页后面；请填 1 到 %3 之间、从小到大的两页")
+      .arg(first)
+      .arg(last)
+      .arg(SheetRange::kSheets);
 }
 
 QList<QWidget*> PaperChoices::Controls() const {

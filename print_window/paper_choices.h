@@ -21,6 +21,10 @@ public:
   /// Shows `choice`, as remembered from an earlier session.
   void SetChoice(const tessorin::paper::PaperChoice& choice);
 
+  /// Why the worksheet pages typed make no range (the first after the last), in Chinese with the
+  /// pages that can be chosen; empty when they do.
+  [[nodiscard]] QString RangeProblem() const;
+
   /// The controls in the order the keyboard reaches them.
   [[nodiscard]] QList<QWidget*> Controls() const;
 

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -270,8 +271,13 @@ void PrintWindow::OpenRoster(const QString& path) {
   }
   QStringList lines;
   for (const tessorin::roster::Pupil& pupil : pupils) {
-    lines << (oneClass || pupil.classText.isEmpty() ? pupil.nameText
-                                                    : pupil.classText + u'\t' + pupil.nameText);
+    // One pupil a line: a line break inside a cell shows as a space.
+    static const QRegularExpression kLineBreaks(
+        QStringLiteral("[\\r\\n\\v\\f\\x{85}\\x{2028}\\x{2029}]+"));
+    QString shown = oneClass || pupil.classText.isEmpty()
+                        ? pupil.nameText
+                        : pupil.classText + u'\t' + pupil.nameText;
+    lines << shown.replace(kLineBreaks, QStringLiteral(" "));
   }
   // The pupils as read are kept: the box only shows them, until the teacher edits it.
   listed_ = pupils;
@@ -339,6 +345,10 @@ void PrintWindow::ChooseFolder() {
 
 bool PrintWindow::PrepareSets() {
   errorLabel_->clear();
+  if (const QString problem = choices_->RangeProblem(); !problem.isEmpty()) {
+    ShowError(problem);
+    return false;
+  }
   tessorin::roster::Roster roster;
   if (fromList_) {
     roster.pupils = listed_;
@@ -796,8 +806,16 @@ PrintWindow::EarlierRun PrintWindow::AskAboutEarlierRun(const QString& folder, i
 }
 
 QString PrintWindow::FreshFolder(const QString& folder) {
-  for (int n = 2;; ++n) {
-    const QString candidate = folder + QStringLiteral("-%1").arg(n);
+  // x-2 goes on to x-3, not x-2-2.
+  static const QRegularExpression kNumbered(QStringLiteral("^(.*)-([0-9]{1,6})$"));
+  QString base = folder;
+  int n = 2;
+  if (const QRegularExpressionMatch numbered = kNumbered.match(folder); numbered.hasMatch()) {
+    base = numbered.captured(1);
+    n = numbered.captured(2).toInt() + 1;
+  }
+  for (;; ++n) {
+    const QString candidate = base + QStringLiteral("-%1").arg(n);
     if (!QFileInfo::exists(candidate)) {
       return candidate;
     }

@@ -10,10 +10,12 @@
 namespace tessorin::roster {
 namespace {
 
-constexpr std::array<std::pair<std::u16string_view, ColumnRole>, 15> kHeaderWords{{
+constexpr std::array<std::pair<std::u16string_view, ColumnRole>, 17> kHeaderWords{{
     {u"姓名", ColumnRole::Name},
     {u"名字", ColumnRole::Name},
     {u"学生姓名", ColumnRole::Name},
+    {u"学生名", ColumnRole::Name},
+    {u"学生名字", ColumnRole::Name},
     {u"学生", ColumnRole::Name},
     {u"name", ColumnRole::Name},
     {u"班级", ColumnRole::Class},

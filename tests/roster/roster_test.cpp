@@ -467,6 +467,8 @@ TEST(HeaderRole, KnowsEveryHeaderWordWithSpacesInsideAndInAnyCase) {
            HeaderWord{u"名字", ColumnRole::Name},
            HeaderWord{u"学生姓名", ColumnRole::Name},
            HeaderWord{u"学生", ColumnRole::Name},
+           HeaderWord{u"学生名", ColumnRole::Name},
+           HeaderWord{u"学生名字", ColumnRole::Name},
            HeaderWord{u"Name", ColumnRole::Name},
            HeaderWord{u"姓\u3000名", ColumnRole::Name},
            HeaderWord{u" 姓 名\t", ColumnRole::Name},

@@ -208,6 +208,9 @@ void PrintWindowFolderTest::aNewFolderOrCancelLeavesTheEarlierRunAlone() {
   QVERIFY(Contents(folder_) == first);
   QCOMPARE(Control<QLineEdit>("folderBox")->text(), folder_ + QStringLiteral("-2"));
   QCOMPARE(Names(folder_ + QStringLiteral("-2")).size(), 6);  // with the lock and the list
+  // From the -2 folder, a new folder counts on: -3, not -2-2.
+  QVERIFY(Run(QStringLiteral("新文件夹")));
+  QCOMPARE(Control<QLineEdit>("folderBox")->text(), folder_ + QStringLiteral("-3"));
 }
 
 // The files go in only when the run has ended, on the window's own thread, so a file planted

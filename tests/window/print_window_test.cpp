@@ -77,6 +77,7 @@ private slots:
   void enterInABoxMakesThePdfs();
   void closingMidRunHoldsTheRunUntilAnswered();
   void aRangeIsCountedAndOneThatSelectsNothingIsRefused();
+  void pageRangesStayAsTypedDigitByDigit();
 
 private:
   template <typename T>
@@ -154,9 +155,9 @@ void PrintWindowTest::pastedNamesBecomeOnePdfEachAndKeepTheirSeed() {
 
   const QString folder = out_->filePath(QStringLiteral("四(2)班"));
   // Beside the PDFs, only the folder's lock and the list of what the run wrote.
-  QCOMPARE(Entries(folder), QStringList({".tessorin-files.txt", ".tessorin-sheets.lock",
-                                         "01-张三.pdf", "02-李四.pdf", "03-张三.pdf",
-                                         "全班答案.pdf", "全班题目.pdf"}));
+  QCOMPARE(Entries(folder),
+           QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
+                        "02-李四.pdf", "03-张三.pdf", "全班答案.pdf", "全班题目.pdf"}));
   const QStringList pdfs = QDir(folder).entryList(QDir::Files, QDir::Name);
   const QString classText = QStringLiteral("四(2)班");
   const auto sets = tessorin::paper::BuildPaperSets(
@@ -181,11 +182,13 @@ void PrintWindowTest::pastedNamesBecomeOnePdfEachAndKeepTheirSeed() {
 void PrintWindowTest::anOpenedClassListFillsTheBoxes() {
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
   QStringEncoder gb18030("GB18030");
-  WriteFile(list, gb18030(QStringLiteral("四年级三班名单,,\r\n学号,姓名,班级\r\n1,张三,四(3)班\r\n"
-                                         "2,李四,四(3)班\r\n")));
+  WriteFile(list,
+            gb18030(QStringLiteral("四年级三班名单,,\r\n学号,学生名,班级\r\n1,张三,四(3)班\r\n"
+                                   "2,\"李\r\n四\",四(3)班\r\n")));
   window_->OpenRoster(list);
   QCOMPARE(Control<QLineEdit>("classBox")->text(), QStringLiteral("四(3)班"));
-  QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("张三\n李四"));
+  // One pupil a line: the line break inside a cell shows as a space.
+  QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), QStringLiteral("张三\n李 四"));
   QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("跳过了第 1 行的标题")),
            qPrintable(Control<QLabel>("statusLabel")->text()));
   QVERIFY(Control<QLineEdit>("folderBox")
@@ -421,6 +424,45 @@ void PrintWindowTest::aRangeIsCountedAndOneThatSelectsNothingIsRefused() {
   QVERIFY(!window_->Busy());
   QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("只有 68 页")),
            qPrintable(Control<QLabel>("errorLabel")->text()));
+}
+
+// Typed as a person types, a digit at a time, neither box moves the other; a range that runs
+// backwards is refused when used, with the pages that can be chosen.
+void PrintWindowTest::pageRangesStayAsTypedDigitByDigit() {
+  auto* first = Control<QSpinBox>("firstSheetBox");
+  auto* last = Control<QSpinBox>("lastSheetBox");
+  QCOMPARE(first->accessibleName(), QStringLiteral("练习从第几页"));
+  QCOMPARE(last->accessibleName(), QStringLiteral("练习到第几页"));
+  const auto type = [](QSpinBox* box, const QString& digits) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, digits);
+  };
+  struct Typing {
+    int first, last;
+    const char* typedFirst;
+    const char* typedLast;
+    int wantFirst, wantLast;
+  };
+  for (const Typing& typing : {Typing{1, 40, "10", "15", 10, 15}, Typing{1, 5, "10", "20", 10, 20},
+                               Typing{3, 4, "1", "12", 1, 12}}) {
+    first->setValue(typing.first);
+    last->setValue(typing.last);
+    type(first, QString::fromLatin1(typing.typedFirst));
+    type(last, QString::fromLatin1(typing.typedLast));
+    QCOMPARE(first->value(), typing.wantFirst);
+    QCOMPARE(last->value(), typing.wantLast);
+  }
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三"), QStringLiteral("5"));
+  type(first, QStringLiteral("10"));
+  type(last, QStringLiteral("5"));
+  QCOMPARE(first->value(), 10);
+  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+  QVERIFY(!window_->Busy());
+  QCOMPARE(Control<QLabel>("errorLabel")->text(),
+           QStringLiteral(
+               "练习第 10 页到第 5 页：开始的页在结束的页后面；请填 1 到 40 之间、从小到大的两页"));
+  QVERIFY(!QFileInfo::exists(out_->filePath(QStringLiteral("四(2)班"))));
 }
 
 void PrintWindowTest::theNextSessionStartsWhereThisOneEnded() {
