@@ -175,7 +175,8 @@ int WriteRosterSheets(const SheetsOptions& options) {
   // Each pupil's file, then the class's problems and keys in one file each for the print room.
   QStringList names;
   for (int i = 0; i < count; ++i) {
-    names << roster::PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText);
+    names << roster::PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText,
+                                   options.parts == paper::Parts::Answers);
   }
   const std::vector<paper::ClassFiles> classNames = paper::ClassFilesFor({}, pupils.size());
   std::vector<std::string> allNames;

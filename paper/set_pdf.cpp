@@ -33,7 +33,10 @@ std::vector<PdfBookmark> BookmarksOf(const PaintedSet& painted, const QPagedPain
 QByteArray RenderSetPdf(const PaperSet& set, Parts parts, const PaperLayout& layout) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  PdfFinish finish{SetTitle(set), kCreator, CreationTime(), SheetFont(12), {}, {}};
+  // A file of keys alone says so in its title, as its name does.
+  const QString title =
+      parts == Parts::Answers ? SetTitle(set) + QStringLiteral(" 答案") : SetTitle(set);
+  PdfFinish finish{title, kCreator, CreationTime(), SheetFont(12), {}, {}};
   {
     QPdfWriter writer(&buffer);
     writer.setCreator(kCreator);

@@ -366,10 +366,13 @@ bool PrintWindow::PrepareSets() {
   const std::vector<tessorin::roster::Pupil>& listed = roster.pupils;
   std::vector<tessorin::paper::Pupil> pupils;
   fileNames_.clear();
+  const tessorin::paper::PaperChoice choice = choices_->Choice();
+  const bool keysOnly = choice.parts == tessorin::paper::Parts::Answers && !choice.keysAtEnd;
   for (const tessorin::roster::Pupil& pupil : listed) {
     pupils.push_back({pupil.classText, pupil.nameText});
-    fileNames_.push_back(tessorin::roster::PupilFileName(
-        static_cast<int>(fileNames_.size()) + 1, static_cast<int>(listed.size()), pupil.nameText));
+    fileNames_.push_back(tessorin::roster::PupilFileName(static_cast<int>(fileNames_.size()) + 1,
+                                                         static_cast<int>(listed.size()),
+                                                         pupil.nameText, keysOnly));
   }
   // Every printed page names the class: a sheet without one is no use in a classroom.
   for (const tessorin::roster::Pupil& pupil : listed) {

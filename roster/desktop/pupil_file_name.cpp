@@ -34,9 +34,11 @@ QString SafeFileName(const QString& name) {
   return safe.isEmpty() ? QStringLiteral("_") : safe;
 }
 
-QString PupilFileName(int position, int count, const QString& name) {
+QString PupilFileName(int position, int count, const QString& name, bool keysOnly) {
   const int digits = std::max(2, static_cast<int>(QString::number(count).size()));
-  return QStringLiteral("%1-%2.pdf").arg(position, digits, 10, QChar(u'0')).arg(SafeFileName(name));
+  return QStringLiteral("%1-%2%3.pdf")
+      .arg(position, digits, 10, QChar(u'0'))
+      .arg(SafeFileName(name), keysOnly ? QStringLiteral("-答案") : QString());
 }
 
 }  // namespace tessorin::roster

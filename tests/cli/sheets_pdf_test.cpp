@@ -329,6 +329,30 @@ TEST_F(SheetsPdf, PartChoosesWhatAPdfHolds) {
   }
 }
 
+// A pupil's file of keys alone says so in its name and its title, so it never passes for the
+// pupil's sheets.
+TEST_F(SheetsPdf, KeysAloneSayItInTheirNameAndTitle) {
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n乙\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  const ProcessResult run =
+      Sheets({"--roster", roster, "--out", out, "--seed", "4", "--part", "answers"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QDir(out).entryList(QDir::Files),
+            QStringList({"01-甲-答案.pdf", "02-乙-答案.pdf"}) + kClassFiles);
+  const QString keys = out + QStringLiteral("/02-乙-答案.pdf");
+  EXPECT_EQ(tessorin::testing::PdfInfo(keys, QStringLiteral("Title")),
+            QStringLiteral("班级 乙 答案"));
+  EXPECT_EQ(ReadFile(keys),
+            ExpectedPdf(4, 2, QStringLiteral("班级"), QStringLiteral("乙"), Parts::Answers));
+  const ProcessResult problems =
+      Sheets({"--roster", roster, "--out", dir_.filePath("p"), "--seed", "4"});
+  ASSERT_EQ(problems.exitCode, 0) << problems.err.toStdString();
+  EXPECT_EQ(tessorin::testing::PdfInfo(dir_.filePath(QStringLiteral("p/02-乙.pdf")),
+                                       QStringLiteral("Title")),
+            QStringLiteral("班级 乙"));
+}
+
 // With an odd number of printed pages a pupil, the class file adds a blank page after each.
 TEST(ClassPdf, EveryPupilStartsOnAnOddPage) {
   const std::vector<tessorin::paper::PaperSet> sets =
@@ -528,12 +552,12 @@ TEST_F(SheetsPdf, AFullDiskIsSaidAndLeavesNoPartialFile) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
   WriteFile(roster, "甲\n乙\n丙\n丁\n");
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
-  const QStringList afterRoster = QDir(out).entryList(QDir::AllEntries | QDir::Hidden |
-                                                      QDir::NoDotAndDotDot);
+  const QStringList afterRoster =
+      QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   WriteFile(out + QStringLiteral("/filler"), QByteArray(140 * 1024, 'x'));
   const ProcessResult single = Sheets({"--pdf", out + QStringLiteral("/one.pdf"), "--seed", "1"});
-  const QStringList left = QDir(out).entryList(QDir::AllEntries | QDir::Hidden |
-                                               QDir::NoDotAndDotDot);
+  const QStringList left =
+      QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   RunProcess(QStringLiteral("umount"), {out});
   for (const ProcessResult* result : {&run, &single}) {
     EXPECT_EQ(result->exitCode, 1);

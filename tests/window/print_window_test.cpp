@@ -330,7 +330,7 @@ void PrintWindowTest::printsWhatThePaperChoicesSay() {
   const QString folder = out_->filePath(QStringLiteral("四(2)班"));
   const auto sets = tessorin::paper::BuildPaperSets(
       5, 1, {{QStringLiteral("四(2)班"), "张三"}, {QStringLiteral("四(2)班"), "李四"}});
-  QCOMPARE(ReadFile(QDir(folder).filePath(QStringLiteral("02-李四.pdf"))),
+  QCOMPARE(ReadFile(QDir(folder).filePath(QStringLiteral("02-李四-答案.pdf"))),
            tessorin::paper::RenderSetPdf(sets[1], tessorin::paper::Parts::Answers,
                                          tessorin::paper::PaperLayout{{3, 4}, true}));
 }
