@@ -1,5 +1,6 @@
 #include "staged_run.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,13 +43,20 @@ void RemoveTree(const std::string& path) {
   std::filesystem::remove_all(path, ignored);  // never follows a link out of the tree
 }
 
+// The start of a regular file; nothing for anything else planted there (a FIFO never blocks).
 std::string ReadSmallFile(const std::string& path) {
   std::string text;
-  if (std::FILE* file = std::fopen(path.c_str(), "rbe")) {
-    text.resize(512);
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    std::fclose(file);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    return text;
   }
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    text.resize(512);
+    const ssize_t got = ::read(fd, text.data(), text.size());
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  ::close(fd);
   return text;
 }
 
@@ -84,6 +92,10 @@ long StagingProcess(const std::string& staging, std::string_view name) {
 // Puts the earlier files set aside in `staging` back; true when none is left behind.
 bool PutBackEarlier(const std::string& folder, const std::string& staging) {
   const std::string earlier = In(staging, kEarlier);
+  struct stat status {};
+  if (!Exists(earlier, &status) || !S_ISDIR(status.st_mode)) {
+    return true;  // nothing set aside, or not by a run: a link is never followed out
+  }
   std::error_code error;
   bool allBack = true;
   for (const auto& entry : std::filesystem::directory_iterator(earlier, error)) {

@@ -229,6 +229,14 @@ TEST_F(RunFolder, RecoveryPutsEarlierFilesBackAndLeavesLiveRunsAlone) {
   const fs::path live = folder_ / (".tessorin-run-" + std::to_string(::getppid()) + "-Xy12Zw");
   fs::create_directories(live);
   Write(live / "01-丁.pdf", "being drawn");
+  // Planted to look like a killed run's: a FIFO where its lock would be, and a link where its
+  // earlier files would be, leading out of the folder. Neither blocks nor is followed.
+  const fs::path planted = folder_ / ".tessorin-run-1x";
+  fs::create_directories(planted);
+  ASSERT_EQ(::mkfifo((planted / "held.lock").c_str(), 0600), 0);
+  fs::create_directories(root_ / "elsewhere");
+  Write(root_ / "elsewhere" / "kept.pdf", "not the run's");
+  fs::create_symlink(root_ / "elsewhere", planted / "earlier");
   const std::string dead = ".tessorin-" + std::to_string(EndedProcess()) + "-7-0.part";
   const std::string running = ".tessorin-" + std::to_string(::getppid()) + "-7-0.part";
   for (const std::string& name : {dead, running, std::string("notes.part")}) {
@@ -243,6 +251,8 @@ TEST_F(RunFolder, RecoveryPutsEarlierFilesBackAndLeavesLiveRunsAlone) {
   EXPECT_FALSE(fs::exists(folder_ / dead));
   EXPECT_TRUE(fs::exists(folder_ / running));
   EXPECT_TRUE(fs::exists(folder_ / "notes.part"));
+  EXPECT_EQ(Read(root_ / "elsewhere" / "kept.pdf"), "not the run's");
+  EXPECT_FALSE(fs::exists(folder_ / "kept.pdf"));
 }
 
 // Sticks refuse hard links and, through FUSE, a rename's "never replace" flag: a run goes in
