@@ -12,6 +12,7 @@
 
 #include "paper/folder/move_without_replacing.h"
 #include "paper/folder/own_temporary.h"
+#include "paper/folder/run_manifest.h"
 
 namespace tessorin::paper {
 namespace {
@@ -43,19 +44,8 @@ bool WriteInPlace(const QString& path, const QByteArray& bytes, QString& error) 
 QString SystemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 int WriteAllBytes(int fd, const QByteArray& bytes) noexcept {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written =
-        ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return written < 0 ? errno : EIO;
-    }
-    done += written;
-  }
-  return 0;
+  return folder::WriteAll(
+      fd, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool WriteNewFile(const QString& path, const QByteArray& bytes, bool replace, QString& error) {

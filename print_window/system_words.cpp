@@ -1,7 +1,5 @@
 #include "system_words.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cerrno>
 
 QString ChineseSystemError(int number) {
@@ -27,19 +25,4 @@ QString ChineseSystemError(int number) {
     default:
       return QStringLiteral("系统错误（代码 %1）").arg(number);
   }
-}
-
-QString WhyNoFolder(const QString& folder, int number) {
-  // The deepest part of the path that exists: a file there keeps the folder from being made.
-  for (QFileInfo at(QDir::cleanPath(QDir(folder).absolutePath())); !at.isRoot();
-       at = QFileInfo(at.path())) {
-    if (at.exists()) {
-      if (!at.isDir()) {
-        return QStringLiteral("%1 是一个文件，不是文件夹；请换一个保存位置")
-            .arg(QDir::toNativeSeparators(at.filePath()));
-      }
-      break;
-    }
-  }
-  return ChineseSystemError(number);
 }

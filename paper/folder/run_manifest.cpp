@@ -10,9 +10,11 @@ namespace tessorin::folder {
 namespace {
 
 // Far past any class: 20,000 pupils' names and the class files.
-constexpr off_t kMaxListBytes = 4 << 20;
+constexpr std::size_t kMaxListBytes = 4 << 20;
 
-int WriteAll(int fd, std::string_view bytes) {
+}  // namespace
+
+int WriteAll(int fd, std::string_view bytes) noexcept {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) {
@@ -26,7 +28,22 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-}  // namespace
+std::string ReadRegularFile(const std::string& path, std::size_t limit) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    return text;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::size_t>(status.st_size) <= limit) {
+    text.resize(static_cast<std::size_t>(status.st_size));
+    const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  ::close(fd);
+  return text;
+}
 
 bool IsPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && !name.starts_with(".tessorin") &&
@@ -36,18 +53,7 @@ bool IsPlainName(std::string_view name) {
 
 std::vector<std::string> ReadNameList(const std::string& path) {
   std::vector<std::string> names;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    return names;
-  }
-  struct stat status {};
-  std::string text;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxListBytes) {
-    text.resize(static_cast<std::size_t>(status.st_size));
-    const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  }
-  ::close(fd);
+  const std::string text = ReadRegularFile(path, kMaxListBytes);
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');

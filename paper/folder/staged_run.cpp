@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -25,6 +24,8 @@ constexpr std::string_view kPlacing = ".tessorin-placing";   // the file being m
 constexpr std::string_view kEarlier = "earlier";             // files set aside by a replace
 // An earlier version's staging folder is held by a lock file of this name, its process first.
 constexpr std::string_view kOlderHold = "held.lock";
+// A marker or a lock file is a name or a process at most: anything longer is not one.
+constexpr std::size_t kSmallFile = 512;
 
 std::string In(std::string_view folder, std::string_view name) {
   std::string path(folder);
@@ -43,35 +44,18 @@ void RemoveTree(const std::string& path) {
   std::filesystem::remove_all(path, ignored);  // never follows a link out of the tree
 }
 
-// The start of a regular file; nothing for anything else planted there (a FIFO never blocks).
-std::string ReadSmallFile(const std::string& path) {
-  std::string text;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    return text;
-  }
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    text.resize(512);
-    const ssize_t got = ::read(fd, text.data(), text.size());
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  }
-  ::close(fd);
-  return text;
-}
-
 // The name being moved in, for a recovery to know an empty claim of it as the run's own.
 int WriteMarker(const std::string& path, std::string_view name) {
-  std::FILE* marker = std::fopen(path.c_str(), "we");
-  if (marker == nullptr) {
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
     return errno;
   }
-  const bool written = std::fwrite(name.data(), 1, name.size(), marker) == name.size();
-  const int number = errno;
-  if (std::fclose(marker) != 0 || !written) {
-    return written ? errno : number;
+  int number = WriteAll(fd, name);
+  if (::close(fd) != 0 && number == 0) {
+    number = errno;
   }
-  return 0;
+  return number;
 }
 
 long LeadingNumber(std::string_view text) {
@@ -86,7 +70,7 @@ long StagingProcess(const std::string& staging, std::string_view name) {
   if (const std::size_t dash = name.find('-'); dash != std::string_view::npos) {
     return LeadingNumber(name.substr(0, dash));
   }
-  return LeadingNumber(ReadSmallFile(In(staging, kOlderHold)));
+  return LeadingNumber(ReadRegularFile(In(staging, kOlderHold), kSmallFile));
 }
 
 // Puts the earlier files set aside in `staging` back; true when none is left behind.
@@ -112,7 +96,7 @@ bool PutBackEarlier(const std::string& folder, const std::string& staging) {
 // which appeared since.
 void Undo(const std::string& folder, const std::string& staging) {
   const std::string newNames = In(staging, kNewNames);
-  const std::string placing = ReadSmallFile(In(staging, kPlacing));
+  const std::string placing = ReadRegularFile(In(staging, kPlacing), kSmallFile);
   for (const std::string& name : ReadNameList(newNames)) {
     struct stat status {};
     const std::string there = In(folder, name);
