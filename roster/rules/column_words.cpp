@@ -10,7 +10,7 @@
 namespace tessorin::roster {
 namespace {
 
-constexpr std::array<std::pair<std::u16string_view, ColumnRole>, 17> kHeaderWords{{
+constexpr std::array<std::pair<std::u16string_view, ColumnRole>, 19> kHeaderWords{{
     {u"姓名", ColumnRole::Name},
     {u"名字", ColumnRole::Name},
     {u"学生姓名", ColumnRole::Name},
@@ -28,6 +28,8 @@ constexpr std::array<std::pair<std::u16string_view, ColumnRole>, 17> kHeaderWord
     {u"number", ColumnRole::Number},
     {u"性别", ColumnRole::Gender},
     {u"gender", ColumnRole::Gender},
+    {u"姓名（拼音）", ColumnRole::Pinyin},
+    {u"姓名(拼音)", ColumnRole::Pinyin},
 }};
 
 char16_t LowerLatin(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }

@@ -120,6 +120,7 @@ bool PupilCollector::Add(TableRow row) {
 bool PupilCollector::Search(TableRow row) {
   Columns header;
   bool namesOthers = false;
+  bool namesPinyin = false;
   for (const TableCell& cell : row.cells) {
     const ColumnRole role = cell.cut ? ColumnRole::None : HeaderRole(cell.text);
     if (role == ColumnRole::Name && header.name < 0) {
@@ -128,6 +129,7 @@ bool PupilCollector::Search(TableRow row) {
       header.classes = cell.column;
     }
     namesOthers = namesOthers || role != ColumnRole::None;
+    namesPinyin = namesPinyin || role == ColumnRole::Pinyin;
   }
   if (header.name >= 0) {
     for (const TableRow& above : rows_) {
@@ -139,7 +141,8 @@ bool PupilCollector::Search(TableRow row) {
     headerFound_ = true;
     return true;
   }
-  if (namesOthers && row.cells.size() > 1) {
+  // 姓名（拼音） is a header even alone: read on, the pinyin would be printed as the names.
+  if ((namesOthers && row.cells.size() > 1) || namesPinyin) {
     return Refuse({Kind::NoNameColumn, row.line});
   }
   rows_.push_back(std::move(row));

@@ -20,7 +20,8 @@ struct ListedPupil {
 /// - Blank rows and rows whose first filled cell starts with # are passed over.
 /// - The header is the first of the first kHeaderSearchRows rows that names a name column
 ///   (see HeaderRole); rows above it (titles, notes) are skipped and listed. A header row that
-///   names other columns but no name column is refused.
+///   names other columns but no name column is refused, and so is one naming a pinyin column
+///   (姓名（拼音）) without the real names, even alone.
 /// - Without a header, a one-column list is names. Otherwise a column of only 男/女 (M/F) is a
 ///   gender and one of only digits a student number, never names; one remaining column is the
 ///   names, two are class and name (a row of one field is then just a name); anything else
