@@ -261,6 +261,20 @@ void Link(Handle parent, const std::vector<Handle>& items) {
   }
 }
 
+// A destination on `page`, `topPoints` below the top edge of its paper, at the reader's zoom.
+Handle Destination(Handle page, double topPoints) {
+  Handle box = page.getKey("/MediaBox");
+  const double height =
+      box.isArray() && box.getArrayNItems() == 4 ? box.getArrayItem(3).getNumericValue() : 842;
+  Handle destination = Handle::newArray();
+  destination.appendItem(page);
+  destination.appendItem(Handle::newName("/XYZ"));
+  destination.appendItem(Handle::newNull());
+  destination.appendItem(Handle::newReal(height - topPoints, 2));
+  destination.appendItem(Handle::newNull());
+  return destination;
+}
+
 void AddBookmarks(QPDF& pdf, const std::vector<PdfBookmark>& bookmarks) {
   const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
   std::vector<Handle> groups;
@@ -270,26 +284,20 @@ void AddBookmarks(QPDF& pdf, const std::vector<PdfBookmark>& bookmarks) {
     if (mark.page < 0 || static_cast<std::size_t>(mark.page) >= pages.size()) {
       continue;
     }
+    Handle page = pages[static_cast<std::size_t>(mark.page)].getObjectHandle();
     if (groups.empty() || mark.group != group) {
       group = mark.group;
       Handle entry = pdf.makeIndirectObject(Handle::newDictionary());
       entry.replaceKey("/Title", Text(group));
+      // A group is a pupil (in a class file) or a part: it opens at the top of its first page,
+      // as the sidebar shows the groups closed and a reader clicks those first.
+      entry.replaceKey("/Dest", Destination(page, 0));
       groups.push_back(entry);
       children.emplace_back();
     }
-    Handle page = pages[static_cast<std::size_t>(mark.page)].getObjectHandle();
-    Handle box = page.getKey("/MediaBox");
-    const double height =
-        box.isArray() && box.getArrayNItems() == 4 ? box.getArrayItem(3).getNumericValue() : 842;
-    Handle destination = Handle::newArray();
-    destination.appendItem(page);
-    destination.appendItem(Handle::newName("/XYZ"));
-    destination.appendItem(Handle::newNull());
-    destination.appendItem(Handle::newReal(height - mark.topPoints, 2));
-    destination.appendItem(Handle::newNull());
     Handle item = pdf.makeIndirectObject(Handle::newDictionary());
     item.replaceKey("/Title", Text(mark.title));
-    item.replaceKey("/Dest", destination);
+    item.replaceKey("/Dest", Destination(page, mark.topPoints));
     children.back().push_back(item);
   }
   if (groups.empty()) {

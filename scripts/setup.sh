@@ -39,6 +39,7 @@ if $for_tests; then
   packages+=(
     desktop-file-utils               # validates the desktop entries
     poppler-utils                    # reads the PDFs back
+    qpdf                             # follows the class files' bookmarks as a reader would
     cups                             # a private print scheduler the printing tests send jobs to
     fusefat exfat-fuse               # USB sticks for the tests: FAT and exFAT through FUSE,
     dosfstools exfatprogs            #   made on image files
