@@ -23,6 +23,18 @@ Placement PlaceWindow(QSize client, QMargins frame, QRect available) {
           available.topLeft()};
 }
 
+QSize FitClient(QSize client, QMargins frame, QRect available, int scrollBarExtent) {
+  const QSize room = available.size().shrunkBy(frame);
+  QSize fitted = client.boundedTo(room);
+  if (fitted.height() < client.height()) {
+    fitted.setWidth(qMin(fitted.width() + scrollBarExtent, room.width()));
+  }
+  if (fitted.width() < client.width()) {
+    fitted.setHeight(qMin(fitted.height() + scrollBarExtent, room.height()));
+  }
+  return fitted;
+}
+
 void OpenPlaced(QWidget& window, QSize client) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
@@ -33,7 +45,9 @@ void OpenPlaced(QWidget& window, QSize client) {
   if (place.centred) {
     window.setGeometry(place.client);
   } else {
-    window.resize(client);
+    const int scrollBarExtent =
+        window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+    window.resize(FitClient(client, kLikelyFrame, screen->availableGeometry(), scrollBarExtent));
     window.move(place.frameTopLeft);  // a window's position is its frame's
   }
 }

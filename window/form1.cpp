@@ -6,19 +6,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <limits>
 
 #include "desktop/window_place.h"
 #include "qt_text/qt_text.h"
 #include "sheet_box.h"
+#include "sheet_page.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
 namespace {
 
 // Places in pixels at 96 dpi (15 twips each); Qt's high-DPI scaling covers other screens.
-constexpr QSize kClientSize(858, 658);
-
 template <typename Control>
 Control* Place(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   auto* control = new Control(text, parent);
@@ -59,19 +60,35 @@ QLineEdit* LineBox(QWidget* parent, const char* name, const QString& text, const
 
 Form1::Form1(QWidget* parent)
     : QWidget(parent),
-      Label1(Place<QLabel>(this, "Label1", QStringLiteral("班级"), {48, 32, 49, 25})),
-      Text3(LineBox(this, "Text3", QStringLiteral("班级"), {128, 16, 89, 33})),
-      Label2(Place<QLabel>(this, "Label2", QStringLiteral("姓名"), {312, 32, 49, 17})),
-      Text4(LineBox(this, "Text4", QStringLiteral("姓名"), {392, 16, 113, 33})),
-      Command1(Place<QPushButton>(this, "Command1", QStringLiteral("出题"), {664, 16, 137, 41})),
-      Text1(SheetText(this, "Text1", QStringLiteral("题目"), {8, 64, 545, 585})),
-      Text2(SheetText(this, "Text2", QStringLiteral("答案"), {560, 64, 289, 585})) {
+      Scroll(new QScrollArea(this)),
+      Page(new SheetPage),
+      Label1(Place<QLabel>(Page, "Label1", QStringLiteral("班级"), {48, 32, 49, 25})),
+      Text3(LineBox(Page, "Text3", QStringLiteral("班级"), {128, 16, 89, 33})),
+      Label2(Place<QLabel>(Page, "Label2", QStringLiteral("姓名"), {312, 32, 49, 17})),
+      Text4(LineBox(Page, "Text4", QStringLiteral("姓名"), {392, 16, 113, 33})),
+      Command1(Place<QPushButton>(Page, "Command1", QStringLiteral("出题"), {664, 16, 137, 41})),
+      Text1(SheetText(Page, "Text1", QStringLiteral("题目"),
+                      PlaceSheetBoxes(kForm1ClientSize).problems)),
+      Text2(SheetText(Page, "Text2", QStringLiteral("答案"),
+                      PlaceSheetBoxes(kForm1ClientSize).answers)) {
   setObjectName(QStringLiteral("Form1"));
+  // The page fills the window edge to edge, as the controls alone did; it scrolls only when the
+  // window is smaller than the page, and grows the boxes when it is larger.
+  Page->setObjectName(QStringLiteral("Page"));
+  Page->SetBoxes(Text1, Text2);
+  Scroll->setObjectName(QStringLiteral("Scroll"));
+  Scroll->setFrameShape(QFrame::NoFrame);
+  Scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes round the controls only
+  Scroll->setWidgetResizable(true);
+  Scroll->setWidget(Page);
+  auto* fill = new QVBoxLayout(this);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(Scroll);
   setWindowTitle(QStringLiteral("Tessorin"));
   setWindowIcon(QIcon(QStringLiteral(":/tessorin.ico")));
   // Centred, the frame growing around the client area; on a screen too small for that, at its
-  // top-left corner, so the title bar stays within reach.
-  tessorin::desktop::OpenPlaced(*this, kClientSize);
+  // top-left corner and cut to the screen, so the title bar and the bottom edge stay in reach.
+  tessorin::desktop::OpenPlaced(*this, kForm1ClientSize);
 
   // A push button outside a dialog ignores Enter unless it is auto-default.
   Command1->setAutoDefault(true);

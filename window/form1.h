@@ -6,6 +6,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
+class SheetPage;
 
 /// The one window: class and name boxes, the button, and the problems and answers boxes.
 /// A press of Command1 fills Text1 and Text2 with a new set of sheets.
@@ -21,6 +23,8 @@ private slots:
 private:
   void Load();
 
+  QScrollArea* Scroll;  // the content scrolls on a screen too small for it
+  SheetPage* Page;
   QLabel* Label1;
   QLineEdit* Text3;
   QLabel* Label2;

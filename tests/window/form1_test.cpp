@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <memory>
@@ -64,7 +66,9 @@ private slots:
   void textsReachTheBuildExactlyAsTyped();
   void eachStartSeedsTheGeneratorAfresh();
   void millionCharacterClassIsCutToItsCell();
-  void resizingMovesNoControl();
+  void resizingMovesOnlyTheBoxes();
+  void enlargingGrowsTheBoxes_data();
+  void enlargingGrowsTheBoxes();
   void widestLineFitsItsBox();
   void copyKeepsTheColumnsInAWordProcessor();
 
@@ -119,8 +123,9 @@ void Form1Test::controlsStartInPlace() {
   QFETCH(bool, takesFocus);
   auto* control = Control<QWidget>(name.toLatin1().constData());
   QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
-  QCOMPARE(control->parentWidget(), form_.get());
-  QCOMPARE(control->geometry(), place);
+  // Inside the window's scroll area, at the same place in the window as ever.
+  QCOMPARE(control->window(), form_.get());
+  QCOMPARE(QRect(control->mapTo(form_.get(), QPoint(0, 0)), control->size()), place);
   QCOMPARE(control->focusPolicy() != Qt::NoFocus, takesFocus);
   if (auto* label = qobject_cast<QLabel*>(control)) {
     QCOMPARE(label->text(), text);
@@ -282,24 +287,77 @@ void Form1Test::millionCharacterClassIsCutToItsCell() {
       QStringLiteral("班级： 班班班班班班  姓名：姓名    ")));
 }
 
-void Form1Test::resizingMovesNoControl() {
+void Form1Test::resizingMovesOnlyTheBoxes() {
+  const auto* page = Control<QWidget>("Page");
   QHash<QWidget*, QRect> before;
-  for (QWidget* child : form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+  for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     before.insert(child, child->geometry());
   }
   QCOMPARE(before.size(), 7);
-  for (const QSize size : {QSize(300, 200), QSize(1600, 1000)}) {
-    form_->resize(size);
-    QApplication::processEvents();
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-      QCOMPARE(it.key()->geometry(), it.value());
-    }
-  }
-  form_->showMaximized();
+  // Smaller, the page scrolls and nothing on it moves.
+  form_->resize(300, 200);
   QApplication::processEvents();
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
     QCOMPARE(it.key()->geometry(), it.value());
   }
+  // Larger, only the boxes take the room.
+  const auto* problems = Control<QWidget>("Text1");
+  const auto* answers = Control<QWidget>("Text2");
+  const auto stayPut = [&] {
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+      if (it.key() != problems && it.key() != answers) {
+        QCOMPARE(it.key()->geometry(), it.value());
+      }
+    }
+  };
+  form_->resize(1600, 1000);
+  QApplication::processEvents();
+  stayPut();
+  form_->showMaximized();
+  QApplication::processEvents();
+  stayPut();
+}
+
+void Form1Test::enlargingGrowsTheBoxes_data() {
+  QTest::addColumn<QSize>("size");  // an empty size: maximized
+  QTest::newRow("a little wider") << QSize(900, 658);
+  QTest::newRow("a little taller") << QSize(858, 700);
+  QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+  QTest::newRow("maximized") << QSize();
+}
+
+void Form1Test::enlargingGrowsTheBoxes() {
+  QFETCH(QSize, size);
+  auto* problems = Control<QPlainTextEdit>("Text1");
+  auto* answers = Control<QPlainTextEdit>("Text2");
+  const QRect problemsBefore = problems->geometry();
+  const QRect answersBefore = answers->geometry();
+  if (size.isEmpty()) {
+    form_->showMaximized();
+  } else {
+    form_->resize(size);
+  }
+  QApplication::processEvents();
+  const QSize grown = form_->size() - QSize(858, 658);
+  QVERIFY(grown.width() >= 0 && grown.height() >= 0 && !grown.isNull());
+  const QRect now[] = {problems->geometry(), answers->geometry()};
+  const QRect before[] = {problemsBefore, answersBefore};
+  for (int box = 0; box < 2; ++box) {
+    QCOMPARE(now[box].height(), before[box].height() + grown.height());
+    QCOMPARE(now[box].width() > before[box].width(), grown.width() > 0);
+    QCOMPARE(now[box].top(), before[box].top());
+  }
+  // Side by side as drawn, the margins and the gap between them kept, the room shared by width.
+  QCOMPARE(now[0].width() + now[1].width(), 545 + 289 + grown.width());
+  QVERIFY2(qAbs(now[0].width() * 289 - now[1].width() * 545) <= 545 + 289,
+           qPrintable(QStringLiteral("%1 and %2 px wide").arg(now[0].width()).arg(now[1].width())));
+  QCOMPARE(now[0].left(), 8);
+  QCOMPARE(now[1].left() - now[0].right(), answersBefore.left() - problemsBefore.right());
+  // The window shows all of the page: nothing to scroll.
+  const auto* scroll = Control<QScrollArea>("Scroll");
+  QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+  QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+  QCOMPARE(Control<QWidget>("Page")->size(), form_->size());
 }
 
 void Form1Test::widestLineFitsItsBox() {
