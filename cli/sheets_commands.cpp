@@ -173,9 +173,12 @@ int WriteRosterSheets(const SheetsOptions& options) {
   }
   folder::RecoverDeadRuns(folderPath);
   // Each pupil's file, then the class's problems and keys in one file each for the print room.
+  // A pupil's file is numbered by their set: a reprint from --set keeps the pupil's number.
+  const int firstNumber = static_cast<int>(options.firstSet);
   QStringList names;
   for (int i = 0; i < count; ++i) {
-    names << roster::PupilFileName(i + 1, count, pupils[static_cast<std::size_t>(i)].nameText,
+    names << roster::PupilFileName(firstNumber + i, firstNumber + count - 1,
+                                   pupils[static_cast<std::size_t>(i)].nameText,
                                    options.parts == paper::Parts::Answers);
   }
   const std::vector<paper::ClassFiles> classNames = paper::ClassFilesFor({}, pupils.size());

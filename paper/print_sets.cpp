@@ -48,27 +48,30 @@ int PassesOf(const PaperChoice& choice) noexcept {
 namespace {
 
 // Paints the job with `setPainter`, as the PDFs give each set its pages; false once `cancel` is
-// set. `starts`, when given, hears the job page each set's pages start on.
+// set. `plan`, when given, hears where each set's pages fall.
 bool PaintJob(SetPainter& setPainter, const QPagedPaintDevice& device,
               const std::vector<PaperSet>& sets, bool twoSided, const PaperChoice& choice,
               const std::atomic<bool>* cancel, const std::function<void(std::size_t)>& printed,
-              PdfFinish& finish, std::vector<int>* starts = nullptr) {
+              PdfFinish& finish, JobPlan* plan = nullptr) {
   const std::vector<Parts> passes = PassesOf(choice) == 2
                                         ? std::vector<Parts>{Parts::Problems, Parts::Answers}
                                         : std::vector<Parts>{choice.parts};
   std::size_t done = 0;
   for (const Parts parts : passes) {
-    for (const PaperSet& set : sets) {
+    for (std::size_t index = 0; index < sets.size(); ++index) {
+      const PaperSet& set = sets[index];
       if (cancel != nullptr && cancel->load()) {
         return false;
       }
       if (twoSided && setPainter.Pages() % 2 == 1) {
         setPainter.BlankPage();  // the back of the last set's final sheet stays empty
       }
-      if (starts != nullptr) {
-        starts->push_back(setPainter.Pages() + 1);
-      }
       const PaintedSet painted = setPainter.Paint(set, parts, choice.layout);
+      if (plan != nullptr) {
+        plan->firstPages.push_back(painted.firstPage + 1);
+        plan->pieces.push_back(
+            {index, parts, painted.firstPage + 1, painted.pages, painted.problemPages});
+      }
       finish.drawn.Add(painted.drawn);
       const std::vector<PdfBookmark> marks = BookmarksOf(painted, device, SetTitle(set));
       finish.bookmarks.insert(finish.bookmarks.end(), marks.begin(), marks.end());
@@ -100,7 +103,8 @@ void PreviewSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoS
   static_cast<void>(PaintJob(setPainter, printer, sets, twoSided, choice, nullptr, {}, unused));
 }
 
-JobPlan PlanJob(const std::vector<PaperSet>& sets, bool twoSided, const PaperChoice& choice) {
+JobPlan PlanJob(const std::vector<PaperSet>& sets, bool twoSided, const PaperChoice& choice,
+                const std::atomic<bool>* cancel) {
   QBuffer nowhere;
   nowhere.open(QIODevice::WriteOnly);
   QPdfWriter writer(&nowhere);
@@ -111,8 +115,7 @@ JobPlan PlanJob(const std::vector<PaperSet>& sets, bool twoSided, const PaperCho
   counter.KeepOnly(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
   JobPlan plan;
   PdfFinish unused;
-  static_cast<void>(
-      PaintJob(counter, writer, sets, twoSided, choice, nullptr, {}, unused, &plan.firstPages));
+  static_cast<void>(PaintJob(counter, writer, sets, twoSided, choice, cancel, {}, unused, &plan));
   plan.pages = counter.Pages();
   return plan;
 }
@@ -133,11 +136,12 @@ PdfFinish JobFinish(const std::vector<PaperSet>& sets) {
 bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                const PaperChoice& choice, const std::atomic<bool>* cancel,
                const std::function<void(std::size_t)>& printed, QString* error,
-               const std::function<bool()>& mayHandOver) {
+               const std::function<bool()>& mayHandOver, bool fitToPrintable) {
   QString why;
   QString& reason = error != nullptr ? *error : why;
   PdfFinish finish = JobFinish(sets);
   if (printer.outputFormat() == QPrinter::PdfFormat) {
+    printer.setPageLayout(A4Layout());  // a file gets the pages the PDFs have, too
     QPainter painter;
     if (!painter.begin(&printer)) {
       return false;
@@ -148,6 +152,9 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
       painter.end();
       QFile::remove(printer.outputFileName());  // a cancelled job leaves no file
       return false;
+    }
+    if (twoSided) {
+      setPainter.EndOnEvenPage();
     }
     return painter.end() && FinishPrintedPdf(printer, finish);
   }
@@ -162,12 +169,17 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
     QPdfWriter writer(&drawn);
     writer.setCreator(kCreator);
     writer.setTitle(finish.title);
-    writer.setPageLayout(printer.pageLayout());
+    // Drawn on A4 with the PDFs' margins whatever the driver offers: its own page size or
+    // margins would move every line and change the page count the window said.
+    writer.setPageLayout(A4Layout());
     QPainter painter(&writer);
     SetPainter setPainter(writer, painter);
     KeepPrintersRange(setPainter, printer, twoSided);
     if (!PaintJob(setPainter, writer, sets, twoSided, choice, cancel, printed, finish)) {
       return false;
+    }
+    if (twoSided) {
+      setPainter.EndOnEvenPage();
     }
   }
   try {
@@ -183,7 +195,7 @@ bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSid
           QStringLiteral("无法在临时文件夹 %1 里写入打印任务；磁盘可能已满").arg(QDir::tempPath());
       return false;
     }
-    return SubmitPdf(printer, job.fileName(), reason);
+    return SubmitPdf(printer, job.fileName(), reason, fitToPrintable);
   } catch (const std::exception&) {
     reason = QStringLiteral("无法完成这份打印任务");
     return false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "paper/plan/job_plan.h"
 #include "paper/plan/paper_parts.h"
 #include "paper_set.h"
 
@@ -17,28 +18,26 @@ namespace tessorin::paper {
 /// `twoSided` every set starts on a new sheet of paper. A page range chosen on the printer counts
 /// the job's pages from 1. A printer that writes a PDF file gets it finished as the other PDFs are:
 /// exact text, a title, bookmarks under each set's class and name. Returns false when the printer
-/// cannot be painted on, or when `cancel` was set (the job is then aborted). `printed` hears how
+/// cannot be painted on, or when `cancel` was set (the job is then aborted). The job is always
+/// the A4 pages the PDFs have, printed at their size, or, with `fitToPrintable`, shrunk into a
+/// printer's printable area that is smaller than the page's margins leave. `printed` hears how
 /// many sets (counted once per pass: twice when the keys come at the end) are on the job's pages.
 [[nodiscard]] bool PrintSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                              const PaperChoice& choice = {},
                              const std::atomic<bool>* cancel = nullptr,
                              const std::function<void(std::size_t)>& printed = {},
                              QString* error = nullptr,
-                             const std::function<bool()>& mayHandOver = {});
+                             const std::function<bool()>& mayHandOver = {},
+                             bool fitToPrintable = false);
 
 /// Paints the job straight onto `printer`, for a print preview: what PrintSets would send.
 void PreviewSets(QPrinter& printer, const std::vector<PaperSet>& sets, bool twoSided,
                  const PaperChoice& choice);
 
-/// Where a print job's pages fall, counted before anything is drawn.
-struct JobPlan {
-  int pages = 0;                // of the whole job, blank backs included
-  std::vector<int> firstPages;  // the job page (from 1) each set's pages start on, per pass
-};
-
-/// Lays the job out as PrintSets would, without drawing it.
+/// Lays the job out as PrintSets would, without drawing it. `cancel`, when set, stops it short.
 [[nodiscard]] JobPlan PlanJob(const std::vector<PaperSet>& sets, bool twoSided,
-                              const PaperChoice& choice = {});
+                              const PaperChoice& choice = {},
+                              const std::atomic<bool>* cancel = nullptr);
 
 /// How many times a job goes through the sets: twice when the keys come at the end.
 [[nodiscard]] int PassesOf(const PaperChoice& choice) noexcept;

@@ -63,7 +63,10 @@ QString WhyRefused(ipp_status_t status) {
 
 }  // namespace
 
-bool SubmitPdf(const QPrinter& printer, const QString& pdfPath, QString& error) {
+constexpr char kA4[] = "iso_a4_210x297mm";
+
+bool SubmitPdf(const QPrinter& printer, const QString& pdfPath, QString& error,
+               bool fitToPrintable) {
   JobOptions options;
   options.Add("copies", QByteArray::number(std::max(printer.copyCount(), 1)));
   options.Add("multiple-document-handling", printer.collateCopies()
@@ -75,7 +78,9 @@ bool SubmitPdf(const QPrinter& printer, const QString& pdfPath, QString& error) 
   if (printer.colorMode() == QPrinter::GrayScale) {
     options.Add("print-color-mode", "monochrome");
   }
-  options.Add("media", "iso_a4_210x297mm");  // the pages are A4: never scaled to another paper
+  options.Add("media", kA4);  // the pages are A4: never scaled to another paper
+  options.Add("print-scaling", fitToPrintable ? "fit" : "none");
+  options.Add("number-up", "1");
   const QByteArray title = printer.docName().toUtf8();
   const int job = cupsPrintFile(printer.printerName().toUtf8().constData(),
                                 QFile::encodeName(pdfPath).constData(), title.constData(),
@@ -85,6 +90,27 @@ bool SubmitPdf(const QPrinter& printer, const QString& pdfPath, QString& error) 
     return false;
   }
   return true;
+}
+
+std::optional<QMarginsF> A4UnprintableMargins(const QString& printerName) {
+  const QByteArray name = printerName.toUtf8();
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+  if (dest == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<QMarginsF> margins;
+  if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest); info != nullptr) {
+    cups_size_t size{};
+    if (cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, kA4, CUPS_MEDIA_FLAGS_DEFAULT,
+                               &size) != 0) {
+      constexpr double kMmPerUnit = 0.01;  // CUPS gives hundredths of a millimetre
+      margins = QMarginsF(size.left * kMmPerUnit, size.top * kMmPerUnit, size.right * kMmPerUnit,
+                          size.bottom * kMmPerUnit);
+    }
+    cupsFreeDestInfo(info);
+  }
+  cupsFreeDests(1, dest);
+  return margins;
 }
 
 }  // namespace tessorin::paper

@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "paper/plan/page_plan.h"
 #include "paper/plan/text_blocks.h"
@@ -58,7 +59,11 @@ QString RunningHeader(const PaperSet& set, bool answers, SheetRange onPage, int 
 }
 
 SetPainter::SetPainter(QPagedPaintDevice& device, QPainter& painter)
-    : device_(device), painter_(painter) {}
+    : SetPainter(device, painter, [&device] { device.newPage(); }) {}
+
+SetPainter::SetPainter(const QPaintDevice& measure, QPainter& painter,
+                       std::function<void()> newPage)
+    : device_(measure), painter_(painter), newPage_(std::move(newPage)) {}
 
 bool SetPainter::NewPage() {
   ++pages_;
@@ -69,13 +74,20 @@ bool SetPainter::NewPage() {
     ++printed_;  // the device's first page stays empty: this page is the back of a sheet
   }
   if (printed_ > 0) {
-    device_.newPage();
+    newPage_();
   }
   ++printed_;
   return true;
 }
 
 void SetPainter::BlankPage() { static_cast<void>(NewPage()); }
+
+void SetPainter::EndOnEvenPage() {
+  if (printed_ % 2 == 1) {
+    newPage_();
+    ++printed_;
+  }
+}
 
 void SetPainter::KeepOnly(int first, int last, bool twoSided) noexcept {
   first_ = std::max(first, 1);
@@ -142,6 +154,8 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, const PaperLayout
   for (const Part* part : printed) {
     total += static_cast<int>(part->planned.plan.pages.size());
   }
+  painted.problemPages =
+      HasProblems(parts) ? static_cast<int>(problems.planned.plan.pages.size()) : 0;
   int page = 0;
   for (const Part* part : printed) {
     const double pitch = part->planned.pitch * line;

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "pdf_finish.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 namespace tessorin::paper {
@@ -27,6 +29,7 @@ struct OutlineEntry {
 struct PaintedSet {
   int firstPage = 0;  // of the job, from 0
   int pages = 0;
+  int problemPages = 0;   // its first pages; the key's follow
   double fontPoints = 0;  // the sheet lines' size
   std::vector<OutlineEntry> outline;
   DrawnCharacters drawn;  // every character put on paper
@@ -45,6 +48,11 @@ class SetPainter {
 public:
   SetPainter(QPagedPaintDevice& device, QPainter& painter);
 
+  /// Lays the pages out by `measure`'s metrics, so that they break exactly as on that device,
+  /// and paints them with `painter`, wherever it paints (a page of a preview, scaled): the
+  /// painter's viewport is the printable area in `measure`'s pixels. `newPage` turns a page.
+  SetPainter(const QPaintDevice& measure, QPainter& painter, std::function<void()> newPage);
+
   /// Paints one set's `parts` (the problems, the key, or both, the key from a new page) for the
   /// worksheet pages and in the layout `layout` gives; every page under its header, numbered
   /// among the pages painted.
@@ -59,6 +67,10 @@ public:
   /// each set starts) stay on the fronts of the sheets.
   void KeepOnly(int first, int last, bool twoSided = false) noexcept;
 
+  /// Ends what the device got on an even page, with an empty one when needed, so that every
+  /// copy of a two-sided job starts on a sheet of its own, as the job was counted.
+  void EndOnEvenPage();
+
   /// Pages of the job so far, printed or not.
   [[nodiscard]] int Pages() const noexcept { return pages_; }
 
@@ -66,8 +78,9 @@ private:
   // Starts the job's next page; true when it is printed.
   bool NewPage();
 
-  QPagedPaintDevice& device_;
+  const QPaintDevice& device_;
   QPainter& painter_;
+  std::function<void()> newPage_;
   int pages_ = 0;    // of the job
   int printed_ = 0;  // put on the device
   int first_ = 1;

@@ -1,8 +1,8 @@
 #include "print_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,10 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPaintEngine>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,31 +20,18 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
-#include <chrono>
 #include <limits>
-#include <set>
-#include <thread>
 #include <utility>
 
 #include "desktop/plain_paste_edit.h"
-#include "paper/a4_page.h"
-#include "paper/class_files.h"
 #include "paper/entry_limit.h"
-#include "paper/parallel_pdfs.h"
-#include "paper/pdf_target.h"
-#include "paper/print_sets.h"
-#include "paper/set_pdf.h"
 #include "paper/sheet_font.h"
 #include "paper_choices.h"
 #include "qt_text/qt_text.h"
 #include "roster/desktop/pupil_file_name.h"
 #include "roster/desktop/roster.h"
 #include "run_folder.h"
-#include "system_words.h"
 #include "worksheet/random_draws.h"
 
 namespace {
@@ -71,19 +55,6 @@ QString DefaultFolder(const QString& classText) {
 
 QString NewSeed() { return QString::number(tessorin::ClockSeed()); }
 
-// What a run put on paper, for the status line.
-QString PartsWords(const tessorin::paper::PaperChoice& choice) {
-  switch (choice.parts) {
-    case tessorin::paper::Parts::Problems:
-      return QStringLiteral("题目");
-    case tessorin::paper::Parts::Answers:
-      return QStringLiteral("答案");
-    case tessorin::paper::Parts::Both:
-      break;
-  }
-  return choice.keysAtEnd ? QStringLiteral("题目（答案集中在后）") : QStringLiteral("题目和答案");
-}
-
 }  // namespace
 
 PrintWindow::PrintWindow(QWidget* parent)
@@ -103,6 +74,10 @@ PrintWindow::PrintWindow(QWidget* parent)
       pdfButton_(Make<QPushButton>(this, "pdfButton", QStringLiteral("生成 PDF(&D)"))),
       printButton_(Make<QPushButton>(this, "printButton", QStringLiteral("打印(&T)…"))),
       previewButton_(Make<QPushButton>(this, "previewButton", QStringLiteral("预览(&V)…"))),
+      printerLabel_(Make<QLabel>(this, "printerLabel")),
+      copiesBox_(Make<QSpinBox>(this, "copiesBox")),
+      rememberCopiesBox_(
+          Make<QCheckBox>(this, "rememberCopiesBox", QStringLiteral("记住份数(&M)"))),
       progressBar_(Make<QProgressBar>(this, "progressBar")),
       cancelButton_(Make<QPushButton>(this, "cancelButton", QStringLiteral("取消(&X)"))),
       statusLabel_(Make<QLabel>(this, "statusLabel")),
@@ -165,6 +140,16 @@ PrintWindow::PrintWindow(QWidget* parent)
   grid->addWidget(label(QStringLiteral("保存到(&F)"), folderBox_), 4, 0);
   grid->addWidget(folderBox_, 4, 1);
   grid->addWidget(chooseFolderButton_, 4, 2);
+  // Where a print goes, and how many of each: seen before 打印… is pressed, not only inside it.
+  copiesBox_->setRange(1, WindowMemory::kMaxCopies);
+  copiesBox_->setAccessibleName(QStringLiteral("份数"));
+  printerLabel_->setTextFormat(Qt::PlainText);
+  auto* printerRow = new QHBoxLayout;
+  printerRow->addWidget(printerLabel_, 1);
+  printerRow->addWidget(label(QStringLiteral("份数(&U)"), copiesBox_));
+  printerRow->addWidget(copiesBox_);
+  printerRow->addWidget(rememberCopiesBox_);
+  grid->addLayout(printerRow, 5, 0, 1, 3);
   auto* actions = new QHBoxLayout;
   actions->addWidget(pdfButton_);
   actions->addWidget(previewButton_);
@@ -172,20 +157,21 @@ PrintWindow::PrintWindow(QWidget* parent)
   actions->addWidget(progressBar_, 1);
   actions->addWidget(cancelButton_);
   actions->addStretch();
-  grid->addLayout(actions, 5, 0, 1, 3);
+  grid->addLayout(actions, 6, 0, 1, 3);
   auto* results = new QHBoxLayout;
   results->addWidget(statusLabel_, 1);
   results->addWidget(openFolderButton_);
-  grid->addLayout(results, 6, 0, 1, 3);
-  grid->addWidget(errorLabel_, 7, 0, 1, 3);
+  grid->addLayout(results, 7, 0, 1, 3);
+  grid->addWidget(errorLabel_, 8, 0, 1, 3);
   grid->setRowStretch(1, 1);
   resize(640, 520);
 
   QList<QWidget*> order{classBox_, pupilsBox_, openRosterButton_,
                         seedBox_,  setBox_,    newSeedButton_};
   order << choices_->Controls();
-  order << QList<QWidget*>{folderBox_,   chooseFolderButton_, pdfButton_,       previewButton_,
-                           printButton_, cancelButton_,       openFolderButton_};
+  order << QList<QWidget*>{folderBox_,         chooseFolderButton_, copiesBox_,
+                           rememberCopiesBox_, pdfButton_,          previewButton_,
+                           printButton_,       cancelButton_,       openFolderButton_};
   for (qsizetype i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
@@ -226,12 +212,17 @@ void PrintWindow::Recall() {
     folderTyped_ = true;
   }
   choices_->SetChoice(memory_.choice);
+  copiesBox_->setValue(memory_.copies);
+  rememberCopiesBox_->setChecked(memory_.rememberCopies);
+  ShowPrinter();
 }
 
 void PrintWindow::Remember() {
   memory_.classText = classBox_->text();
   memory_.chosenFolder = folderTyped_ ? folderBox_->text() : QString();
   memory_.choice = choices_->Choice();
+  memory_.copies = copiesBox_->value();
+  memory_.rememberCopies = rememberCopiesBox_->isChecked();
   memory_.Save();
 }
 
@@ -368,11 +359,13 @@ bool PrintWindow::PrepareSets() {
   fileNames_.clear();
   const tessorin::paper::PaperChoice choice = choices_->Choice();
   const bool keysOnly = choice.parts == tessorin::paper::Parts::Answers && !choice.keysAtEnd;
+  // A pupil's file is numbered by their set: a reprint from set N keeps the pupil's number.
+  const int firstNumber = setBox_->value();
+  const int lastNumber = firstNumber + static_cast<int>(listed.size()) - 1;
   for (const tessorin::roster::Pupil& pupil : listed) {
     pupils.push_back({pupil.classText, pupil.nameText});
-    fileNames_.push_back(tessorin::roster::PupilFileName(static_cast<int>(fileNames_.size()) + 1,
-                                                         static_cast<int>(listed.size()),
-                                                         pupil.nameText, keysOnly));
+    fileNames_.push_back(tessorin::roster::PupilFileName(
+        firstNumber + static_cast<int>(fileNames_.size()), lastNumber, pupil.nameText, keysOnly));
   }
   // Every printed page names the class: a sheet without one is no use in a classroom.
   for (const tessorin::roster::Pupil& pupil : listed) {
@@ -405,280 +398,21 @@ bool PrintWindow::PrepareSets() {
   return true;
 }
 
-void PrintWindow::WritePdfs() {
-  if (Busy() || !PrepareSets()) {
-    return;
-  }
-  const QString folder = folderBox_->text().trimmed();
-  if (folder.isEmpty()) {
-    ShowError(QStringLiteral("请填写 PDF 保存到哪个文件夹"));
-    return;
-  }
-  TakeFolder(folder);
-}
-
-QStringList PrintWindow::RunFileNames() const {
-  QStringList names(fileNames_.begin(), fileNames_.end());
-  for (const tessorin::paper::ClassFiles& pair : tessorin::paper::ClassFilesFor({}, sets_.size())) {
-    names << pair.problems << pair.answers;
-  }
-  return names;
-}
-
-// The folder is held from the first look at it until the run's files are in: another writer
-// (tessorin-sheets, another window) is waited for, in sight and cancellable.
-void PrintWindow::TakeFolder(const QString& folder) {
-  if (!runFolder_) {
-    runFolder_ = std::make_unique<RunFolder>();
-  }
-  QString why;
-  switch (runFolder_->Take(folder, why)) {
-    case RunFolder::Taken::Yes:
-      break;
-    case RunFolder::Taken::Failed:
-      EndWaiting();
-      runFolder_.reset();
-      ShowError(why);
-      return;
-    case RunFolder::Taken::Busy:
-      if (!folderWait_.isActive()) {
-        SetInputsEnabled(false);
-        cancelButton_->setVisible(true);
-        cancelButton_->setEnabled(true);
-        cancelButton_->setFocus();
-        openFolderButton_->setVisible(false);
-        errorLabel_->clear();
-        waitingFolder_ = folder;
-        running_ = Run::Pdfs;
-        folderWait_.start();
-      }
-      statusLabel_->setText(why + QStringLiteral("；等它写完就生成，也可以取消"));
-      return;
-  }
-  EndWaiting();
-  // PDFs of an earlier run are never replaced without asking.
-  replace_ = false;
-  if (const QStringList earlier = runFolder_->EarlierFiles(RunFileNames()); !earlier.isEmpty()) {
-    switch (AskAboutEarlierRun(folder, static_cast<int>(earlier.size()))) {
-      case EarlierRun::Replace:
-        replace_ = true;
-        break;
-      case EarlierRun::NewFolder: {
-        runFolder_.reset();
-        const QString fresh = FreshFolder(folder);
-        folderBox_->setText(fresh);  // for this run: the next class or day gets its own again
-        TakeFolder(fresh);
-        return;
-      }
-      case EarlierRun::Cancel:
-        runFolder_.reset();
-        statusLabel_->setText(QStringLiteral("没有生成：文件夹里的 PDF 保持原样"));
-        return;
-    }
-  }
-  // Written aside first and moved in only when all are done: a cancelled or failed run leaves
-  // the folder as it was.
-  if (QString error; !runFolder_->Stage(error)) {
-    runFolder_.reset();
-    ShowError(error);
-    return;
-  }
-  WriteStagedPdfs();
-}
-
-void PrintWindow::EndWaiting() {
-  if (folderWait_.isActive()) {
-    folderWait_.stop();
-    SetInputsEnabled(true);
-    cancelButton_->setVisible(false);
-  }
-}
-
-void PrintWindow::WriteStagedPdfs() {
-  const tessorin::paper::PaperChoice choice = choices_->Choice();
-  // Each pupil's own file holds the problems when the keys are gathered in the class file.
-  const tessorin::paper::Parts ownParts =
-      choice.keysAtEnd ? tessorin::paper::Parts::Problems : choice.parts;
-  const RunFolder* run = runFolder_.get();
-  const auto classFiles = static_cast<int>(tessorin::paper::ClassFilesFor({}, sets_.size()).size());
-  StartRun(Run::Pdfs, static_cast<int>(sets_.size()) + 2 * classFiles,
-           [this, run, choice, ownParts] {
-             std::atomic<std::size_t> done{0};
-             const auto save = [&](std::size_t index, const QByteArray& pdf, QString& why) {
-               if (int number = 0; !run->Write(fileNames_[index], pdf, number)) {
-                 why = QStringLiteral("无法写入 %1：%2")
-                           .arg(fileNames_[index], ChineseSystemError(number));
-                 return false;
-               }
-               const std::size_t count = ++done;
-               QMetaObject::invokeMethod(
-                   this, [this, count] { Progress(count); }, Qt::QueuedConnection);
-               return true;
-             };
-             Outcome outcome;
-             outcome.done = tessorin::paper::RenderPdfs(sets_, save, outcome.error, &cancel_, 0,
-                                                        ownParts, choice.layout);
-             // Then the whole class in two files for the print room, each pupil from an odd page.
-             for (const tessorin::paper::ClassFiles& pair :
-                  tessorin::paper::ClassFilesFor({}, sets_.size())) {
-               const std::vector<tessorin::paper::PaperSet> theirs(sets_.begin() + pair.first,
-                                                                   sets_.begin() + pair.end);
-               for (const auto& [file, parts] :
-                    {std::pair{pair.problems, tessorin::paper::Parts::Problems},
-                     std::pair{pair.answers, tessorin::paper::Parts::Answers}}) {
-                 if (!outcome.done || cancel_) {
-                   break;
-                 }
-                 const QByteArray pdf = tessorin::paper::RenderClassPdf(
-                     theirs, parts, QFileInfo(file).completeBaseName(), choice.layout);
-                 if (int number = 0; !run->Write(file, pdf, number)) {
-                   outcome.done = false;
-                   outcome.error =
-                       QStringLiteral("无法写入 %1：%2").arg(file, ChineseSystemError(number));
-                 }
-                 const std::size_t count = ++done;
-                 QMetaObject::invokeMethod(
-                     this, [this, count] { Progress(count); }, Qt::QueuedConnection);
-               }
-             }
-             outcome.done = outcome.done && !cancel_;
-             return outcome;
-           });
-}
-
-std::unique_ptr<QPrinter> PrintWindow::NewPrinter() const {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setPageLayout(tessorin::paper::A4Layout());
-  printer->setDocName(QStringLiteral("Tessorin ") + classBox_->text());
-  memory_.GiveTo(*printer);
-  return printer;
-}
-
-void PrintWindow::ChoosePrinter() {
-  // The list, the names and the font are checked before any printer is chosen.
-  if (Busy() || !PrepareSets()) {
-    return;
-  }
-  const tessorin::paper::JobPlan job = tessorin::paper::PlanJob(sets_, false, choices_->Choice());
-  statusLabel_->setText(
-      QStringLiteral("这次打印：%1 名学生，共 %2 页").arg(sets_.size()).arg(job.pages));
-  auto printer = NewPrinter();
-  printer->setFromTo(1, job.pages);
-  QPrintDialog dialog(printer.get(), this);
-  dialog.setMinMax(1, job.pages);
-  if (dialog.exec() != QDialog::Accepted) {
-    return;
-  }
-  memory_.TakeFrom(*printer);
-  const bool twoSided = tessorin::paper::PrintsTwoSided(*printer);
-  const Sent sent = WhatIsSent(*printer, twoSided);
-  if (sent.pages == 0) {
-    return;  // said already
-  }
-  constexpr int kAskAboveSheets = 200;
-  const int sheets =
-      (twoSided ? (sent.pages + 1) / 2 : sent.pages) * std::max(printer->copyCount(), 1);
-  if (sheets > kAskAboveSheets &&
-      QMessageBox::question(
-          this, windowTitle(),
-          QStringLiteral("这次要打印 %1 名学生，共 %2 页，用纸 %3 张（%4）。要打印吗？")
-              .arg(sent.pupils)
-              .arg(sent.pages)
-              .arg(sheets)
-              .arg(twoSided ? QStringLiteral("双面") : QStringLiteral("单面")),
-          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
-    statusLabel_->setText(QStringLiteral("没有打印"));
-    return;
-  }
-  Print(std::move(printer), twoSided);
-}
-
-PrintWindow::Sent PrintWindow::WhatIsSent(const QPrinter& printer, bool twoSided) {
-  const tessorin::paper::JobPlan job =
-      tessorin::paper::PlanJob(sets_, twoSided, choices_->Choice());
-  int first = 1;
-  int last = job.pages;
-  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    first = printer.fromPage();
-    last = printer.toPage() > 0 ? std::min(printer.toPage(), job.pages) : job.pages;
-  }
-  if (first > last) {
-    ShowError(QStringLiteral("这次打印只有 %1 页，所选的第 %2 页起没有内容；请重新选择页码")
-                  .arg(job.pages)
-                  .arg(first));
-    return {};
-  }
-  // The pupils with a page in the range: a set's pages run from its start to the next start.
-  std::set<std::size_t> pupils;
-  for (std::size_t i = 0; i < job.firstPages.size(); ++i) {
-    const int start = job.firstPages[i];
-    const int end = i + 1 < job.firstPages.size() ? job.firstPages[i + 1] - 1 : job.pages;
-    if (start <= last && end >= first) {
-      pupils.insert(i % sets_.size());
-    }
-  }
-  return {static_cast<int>(pupils.size()), last - first + 1};
-}
-
-void PrintWindow::Preview() {
-  if (Busy() || !PrepareSets()) {
-    return;
-  }
-  const tessorin::paper::PaperChoice choice = choices_->Choice();
-  auto printer = NewPrinter();
-  QPrintPreviewDialog preview(printer.get(), this);
-  preview.setObjectName(QStringLiteral("previewDialog"));
-  preview.setWindowTitle(QStringLiteral("预览"));
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, choice](QPrinter* target) {
-    const bool twoSided = tessorin::paper::PrintsTwoSided(*target);
-    if (target->paintEngine()->type() == QPaintEngine::Picture) {  // the preview's own pages
-      tessorin::paper::PreviewSets(*target, sets_, twoSided, choice);
-    } else {  // 打印 in the preview: the job goes to the printer whole, as from 打印…
-      static_cast<void>(tessorin::paper::PrintSets(*target, sets_, twoSided, choice));
-    }
-  });
-  preview.exec();
-}
-
-void PrintWindow::Print(std::unique_ptr<QPrinter> printer, bool twoSided) {
-  if (Busy() || !PrepareSets()) {
-    return;
-  }
-  sent_ = WhatIsSent(*printer, twoSided);
-  if (sent_.pages == 0) {
-    return;
-  }
-  printer_ = std::move(printer);
-  const tessorin::paper::PaperChoice choice = choices_->Choice();
-  ran_ = choice;
-  StartRun(Run::Printing, static_cast<int>(sets_.size()) * tessorin::paper::PassesOf(choice),
-           [this, twoSided, choice] {
-             const auto printed = [this](std::size_t count) {
-               QMetaObject::invokeMethod(
-                   this, [this, count] { Progress(count); }, Qt::QueuedConnection);
-             };
-             Outcome outcome;
-             QString why;
-             // Held while the window asks whether to close: the job waits, whole, unsent.
-             const auto mayHandOver = [this] {
-               while (holdHandOver_) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-               }
-               return !cancel_;
-             };
-             outcome.done = tessorin::paper::PrintSets(*printer_, sets_, twoSided, choice, &cancel_,
-                                                       printed, &why, mayHandOver);
-             if (!outcome.done && !cancel_) {
-               outcome.error = why.isEmpty() ? QStringLiteral("打印机无法打印")
-                                             : QStringLiteral("打印机无法打印（%1）").arg(why);
-             }
-             return outcome;
-           });
-}
-
 QList<QWidget*> PrintWindow::Inputs() const {
-  return {classBox_, pupilsBox_, openRosterButton_,   seedBox_,   setBox_,        newSeedButton_,
-          choices_,  folderBox_, chooseFolderButton_, pdfButton_, previewButton_, printButton_};
+  return {classBox_,
+          pupilsBox_,
+          openRosterButton_,
+          seedBox_,
+          setBox_,
+          newSeedButton_,
+          choices_,
+          folderBox_,
+          chooseFolderButton_,
+          copiesBox_,
+          rememberCopiesBox_,
+          pdfButton_,
+          previewButton_,
+          printButton_};
 }
 
 void PrintWindow::SetInputsEnabled(bool enabled) {
@@ -688,81 +422,6 @@ void PrintWindow::SetInputsEnabled(bool enabled) {
 }
 
 // Everything that could change the run waits while it goes on; only Cancel stays.
-void PrintWindow::StartRun(Run run, int steps, const std::function<Outcome()>& work) {
-  cancel_ = false;
-  running_ = run;
-  SetInputsEnabled(false);
-  progressBar_->setRange(0, steps);
-  progressBar_->setValue(0);
-  progressBar_->setVisible(true);
-  cancelButton_->setVisible(true);
-  cancelButton_->setEnabled(true);
-  cancelButton_->setFocus();
-  openFolderButton_->setVisible(false);
-  statusLabel_->setText(run == Run::Pdfs ? QStringLiteral("正在生成 PDF…")
-                                         : QStringLiteral("正在打印…"));
-  run_.setFuture(QtConcurrent::run(work));
-}
-
-void PrintWindow::Progress(std::size_t done) {
-  progressBar_->setValue(std::max(progressBar_->value(), static_cast<int>(done)));
-}
-
-void PrintWindow::Cancel() {
-  if (folderWait_.isActive()) {
-    EndWaiting();
-    runFolder_.reset();
-    statusLabel_->setText(QStringLiteral("已取消，没有生成任何文件"));
-    return;
-  }
-  cancel_ = true;
-  cancelButton_->setEnabled(false);
-  statusLabel_->setText(QStringLiteral("正在取消…"));
-}
-
-void PrintWindow::FinishRun() {
-  if (asking_) {
-    finishWaiting_ = true;  // the close question decides what becomes of this run
-    return;
-  }
-  Outcome outcome = run_.result();
-  if (runFolder_ != nullptr && outcome.done) {
-    outcome.done = runFolder_->Commit(RunFileNames(), replace_, outcome.error);
-  }
-  runFolder_.reset();  // whatever is still staged goes with it, and the folder is let go
-  printer_.reset();
-  SetInputsEnabled(true);
-  progressBar_->setVisible(false);
-  cancelButton_->setVisible(false);
-  const bool pdfs = running_ == Run::Pdfs;
-  if (outcome.done) {
-    statusLabel_->setText(
-        pdfs ? QStringLiteral("已生成 %1 份 PDF（另有全班题目和全班答案），保存在 %2")
-                   .arg(sets_.size())
-                   .arg(folderBox_->text())
-             : QStringLiteral("已把 %1 名学生的%2送去打印，共 %3 页")
-                   .arg(sent_.pupils)
-                   .arg(PartsWords(ran_))
-                   .arg(sent_.pages));
-    openFolderButton_->setVisible(pdfs);
-    // The seed stays for the next run, so PDFs and a printout made one after the other match.
-    statusLabel_->setText(statusLabel_->text() +
-                          QStringLiteral("；题目编号 %1").arg(seedBox_->text()));
-  } else if (cancel_) {
-    statusLabel_->setText(pdfs ? QStringLiteral("已取消，没有留下任何文件")
-                               : QStringLiteral("已取消打印"));
-  } else {
-    ShowError(QStringLiteral("没有完成：") + outcome.error);
-  }
-  Remember();
-  if (openFolderButton_->isVisible()) {
-    openFolderButton_->setFocus();
-  } else {
-    statusLabel_->setFocus();
-  }
-  emit RunEnded();
-}
-
 void PrintWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && Busy()) {
     Cancel();
@@ -784,45 +443,6 @@ bool PrintWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-PrintWindow::EarlierRun PrintWindow::AskAboutEarlierRun(const QString& folder, int files) {
-  QMessageBox question(QMessageBox::Question, windowTitle(),
-                       QStringLiteral("文件夹 %1 里已经有 %2 个以前生成的 PDF。")
-                           .arg(QDir::toNativeSeparators(folder))
-                           .arg(files),
-                       QMessageBox::NoButton, this);
-  question.setObjectName(QStringLiteral("earlierRunQuestion"));
-  question.setInformativeText(
-      QStringLiteral("替换：删掉以前的 PDF（包括名单里已经没有的学生），换成这次的。\n"
-                     "新文件夹：这次的 PDF 放进一个新文件夹，以前的保持原样。"));
-  QPushButton* replace =
-      question.addButton(QStringLiteral("替换(&R)"), QMessageBox::DestructiveRole);
-  QPushButton* fresh = question.addButton(QStringLiteral("新文件夹(&N)"), QMessageBox::AcceptRole);
-  question.addButton(QStringLiteral("取消(&C)"), QMessageBox::RejectRole);
-  question.setDefaultButton(fresh);
-  question.exec();
-  if (question.clickedButton() == replace) {
-    return EarlierRun::Replace;
-  }
-  return question.clickedButton() == fresh ? EarlierRun::NewFolder : EarlierRun::Cancel;
-}
-
-QString PrintWindow::FreshFolder(const QString& folder) {
-  // x-2 goes on to x-3, not x-2-2.
-  static const QRegularExpression kNumbered(QStringLiteral("^(.*)-([0-9]{1,6})$"));
-  QString base = folder;
-  int n = 2;
-  if (const QRegularExpressionMatch numbered = kNumbered.match(folder); numbered.hasMatch()) {
-    base = numbered.captured(1);
-    n = numbered.captured(2).toInt() + 1;
-  }
-  for (;; ++n) {
-    const QString candidate = base + QStringLiteral("-%1").arg(n);
-    if (!QFileInfo::exists(candidate)) {
-      return candidate;
-    }
-  }
 }
 
 void PrintWindow::closeEvent(QCloseEvent* event) {
@@ -861,11 +481,4 @@ void PrintWindow::closeEvent(QCloseEvent* event) {
   finishWaiting_ = false;
   runFolder_.reset();
   event->accept();
-}
-
-void PrintWindow::OpenFolder() {
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folderBox_->text()))) {
-    ShowError(QStringLiteral("没有能打开文件夹的文件管理器；PDF 在 %1")
-                  .arg(QDir::toNativeSeparators(folderBox_->text())));
-  }
 }

@@ -5,14 +5,17 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "paper/paper_set.h"
+#include "paper/plan/job_plan.h"
 #include "paper/plan/paper_parts.h"
 #include "roster/desktop/pupil.h"
 #include "window_memory.h"
 
 class PaperChoices;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -40,7 +43,9 @@ public:
   void WritePdfs();
 
   /// Prints all pupils as one job on a printer already set up, as the paper choices say, each
-  /// starting on a new sheet of paper when `twoSided`.
+  /// starting on a new sheet of paper when `twoSided`: a range past the job is refused, a
+  /// printer whose margins are too wide for the pages is asked about, and more than 200 sheets
+  /// of paper (copies counted) are confirmed first.
   void Print(std::unique_ptr<QPrinter> printer, bool twoSided);
 
   /// Whether a run is under way.
@@ -75,13 +80,18 @@ private:
   enum class Run { Pdfs, Printing };
 
   enum class EarlierRun { Replace, NewFolder, Cancel };
-  // What a print job sends, within the printer's page range.
-  struct Sent {
-    int pupils = 0;
-    int pages = 0;  // none: the range selects nothing (said in the window)
-  };
-  [[nodiscard]] Sent WhatIsSent(const QPrinter& printer, bool twoSided);
+
+  // The print job's steps, from every way of printing: what is sent is counted from the job
+  // itself, a printer that cannot print the margins is asked about, a big job is confirmed.
   [[nodiscard]] std::unique_ptr<QPrinter> NewPrinter() const;
+  [[nodiscard]] std::optional<tessorin::paper::SentJob> CountJob(const QPrinter& printer,
+                                                                 bool twoSided);
+  enum class Scale { Actual, Fit, Cancel };
+  [[nodiscard]] Scale AskAboutMargins(const QPrinter& printer);
+  [[nodiscard]] bool ConfirmPaper(const tessorin::paper::SentJob& sent, bool twoSided);
+  [[nodiscard]] QString SentStatus() const;
+  // The printer and copies a job will go to, shown beside the print buttons.
+  void ShowPrinter();
 
   [[nodiscard]] bool PrepareSets();
   // The pupils box was changed: by the teacher, or to show a list just read.
@@ -120,6 +130,9 @@ private:
   QPushButton* pdfButton_;
   QPushButton* printButton_;
   QPushButton* previewButton_;
+  QLabel* printerLabel_;
+  QSpinBox* copiesBox_;
+  QCheckBox* rememberCopiesBox_;
   QProgressBar* progressBar_;
   QPushButton* cancelButton_;
   QLabel* statusLabel_;
@@ -143,7 +156,7 @@ private:
   bool finishWaiting_ = false;             // a run ended while it was
   QFutureWatcher<Outcome> run_;
   Run running_ = Run::Pdfs;
-  tessorin::paper::PaperChoice ran_;
-  Sent sent_;            // what the last print run sent
-  WindowMemory memory_;  // what the last print run put on paper
+  tessorin::paper::SentJob sent_;  // what the last print run sent
+  QString printedFile_;            // where it went, when a file rather than a printer
+  WindowMemory memory_;            // what the last print run put on paper
 };

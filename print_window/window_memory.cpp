@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +30,12 @@ WindowMemory WindowMemory::Load() {
   memory.choice.layout.sheets = sheets.value_or(tessorin::paper::SheetRange{});
   memory.choice.layout.roomy = settings.value(QStringLiteral("paper/roomy"), false).toBool();
   memory.printerName = settings.value(QStringLiteral("printer/name")).toString();
-  memory.copies = std::clamp(settings.value(QStringLiteral("printer/copies"), 1).toInt(), 1, 999);
+  memory.rememberCopies = settings.value(QStringLiteral("printer/rememberCopies"), false).toBool();
+  // Copies not asked to be kept are one: a forgotten 2 must not double the next class's paper.
+  memory.copies =
+      memory.rememberCopies
+          ? std::clamp(settings.value(QStringLiteral("printer/copies"), 1).toInt(), 1, kMaxCopies)
+          : 1;
   memory.duplex = std::clamp(settings.value(QStringLiteral("printer/duplex"), 0).toInt(), 0, 3);
   return memory;
 }
@@ -46,7 +52,8 @@ void WindowMemory::Save() const {
       QStringLiteral("%1-%2").arg(choice.layout.sheets.first).arg(choice.layout.sheets.last));
   settings.setValue(QStringLiteral("paper/roomy"), choice.layout.roomy);
   settings.setValue(QStringLiteral("printer/name"), printerName);
-  settings.setValue(QStringLiteral("printer/copies"), copies);
+  settings.setValue(QStringLiteral("printer/rememberCopies"), rememberCopies);
+  settings.setValue(QStringLiteral("printer/copies"), rememberCopies ? copies : 1);
   settings.setValue(QStringLiteral("printer/duplex"), duplex);
 }
 
@@ -54,7 +61,7 @@ void WindowMemory::TakeFrom(const QPrinter& printer) {
   if (printer.outputFormat() == QPrinter::NativeFormat) {
     printerName = printer.printerName();
   }
-  copies = printer.copyCount();
+  copies = std::clamp(printer.copyCount(), 1, kMaxCopies);
   duplex = static_cast<int>(printer.duplex());
 }
 

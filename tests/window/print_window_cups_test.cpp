@@ -1,34 +1,45 @@
 // The print window against a real CUPS scheduler of the test's own (tests/printing/
-// private_cups.sh starts it): a job arrives whole, and a cancelled job, or one whose window is
-// closed mid-run, sends nothing at all.
+// private_cups.sh starts it, with real drivers): a job arrives whole, as the A4 pages the window
+// counted, at their size on every driver; a printer that cannot print the margins is asked
+// about; the preview's 打印 goes the same way; a cancelled job, or one whose window is closed
+// mid-run, sends nothing at all.
 #include <cups/cups.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
+#include "preview_dialog.h"
 #include "print_window.h"
 #include "support/find_control.h"
+#include "support/printed_pdf.h"
+#include "support/when_modal.h"
 
 namespace {
 
-// Jobs the scheduler holds or has done, for the test's queue.
-int Jobs(int which) {
+using tessorin::testing::WhenModal;
+
+// Jobs the scheduler holds or has done, for a queue (the test's first by default).
+int Jobs(int which, const QByteArray& queue = qgetenv("TESSORIN_TEST_QUEUE")) {
   cups_job_t* jobs = nullptr;
-  const int count = cupsGetJobs(&jobs, qgetenv("TESSORIN_TEST_QUEUE").constData(), 0, which);
+  const int count = cupsGetJobs(&jobs, queue.constData(), 0, which);
   cupsFreeJobs(count, jobs);
   return count;
 }
@@ -52,6 +63,11 @@ private slots:
   void aCancelledJobSendsNothing();
   void closingMidRunAsksAndSendsNothing();
   void aQueueThatRefusesJobsIsSaidInChinese();
+  void everyDriverGetsTheA4PagesTheWindowCounted_data();
+  void everyDriverGetsTheA4PagesTheWindowCounted();
+  void aPrinterThatCannotPrintTheMarginsIsAskedAbout_data();
+  void aPrinterThatCannotPrintTheMarginsIsAskedAbout();
+  void thePreviewsPrintButtonGoesTheOneWay();
 
 private:
   template <typename T>
@@ -69,9 +85,9 @@ private:
     Control<QLineEdit>("seedBox")->setText(QStringLiteral("3"));
   }
 
-  std::unique_ptr<QPrinter> Printer() const {
+  std::unique_ptr<QPrinter> Printer(const QString& queue = {}) const {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setPrinterName(queue_);
+    printer->setPrinterName(queue.isEmpty() ? queue_ : queue);
     printer->setDocName(QStringLiteral("Tessorin test"));
     return printer;
   }
@@ -79,6 +95,9 @@ private:
   // Starts printing, and presses 取消 (or closes the window) once a few pupils are drawn.
   void PrintAndStopMidway(bool byClosing) {
     QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+    WhenModal<QMessageBox>(this, [](QMessageBox* question) {  // over 200 sheets: yes, print
+      question->button(QMessageBox::Yes)->click();
+    });
     window_->Print(Printer(), false);
     QVERIFY(window_->Busy());
     QTRY_VERIFY_WITH_TIMEOUT(Control<QProgressBar>("progressBar")->value() >= 3, 60000);
@@ -111,6 +130,20 @@ private:
     QVERIFY(!QFile::exists(printed_));
   }
 
+  // The file a queue's last job arrived as, once the scheduler has finished it.
+  QString Arrived(const QString& queue, int jobsBefore) const {
+    const QString file =
+        qEnvironmentVariable("TESSORIN_TEST_PRINTED_DIR") + u'/' + queue + QStringLiteral(".pdf");
+    const QByteArray name = queue.toUtf8();
+    for (int waited = 0; waited < 600; ++waited) {
+      if (Jobs(CUPS_WHICHJOBS_COMPLETED, name) > jobsBefore && QFile::exists(file)) {
+        return file;
+      }
+      QTest::qWait(100);
+    }
+    return {};
+  }
+
   QString queue_;
   QString printed_;
   int jobsBefore_ = 0;
@@ -130,7 +163,10 @@ void PrintWindowCupsTest::init() {
   // Each test starts from nothing remembered, and never touches the user's own settings.
   settings_ = std::make_unique<QTemporaryDir>();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
-  QFile::remove(printed_);
+  QDir printed(qEnvironmentVariable("TESSORIN_TEST_PRINTED_DIR"));
+  for (const QString& file : printed.entryList(QDir::Files)) {
+    printed.remove(file);
+  }
   jobsBefore_ = Jobs(CUPS_WHICHJOBS_ALL);
   window_ = std::make_unique<PrintWindow>();
   window_->show();
@@ -184,6 +220,147 @@ void PrintWindowCupsTest::aQueueThatRefusesJobsIsSaidInChinese() {
       Control<QLabel>("errorLabel")->text().contains(QStringLiteral("打印机现在不接收打印任务")),
       qPrintable(Control<QLabel>("errorLabel")->text()));
   QCOMPARE(Jobs(CUPS_WHICHJOBS_ALL), jobsBefore_);
+}
+
+// Whatever the driver declares, the job is the sheets' A4 pages at their size (15 mm left
+// margin), and the pages that arrive are the pages the window said, copies and blanks included.
+void PrintWindowCupsTest::everyDriverGetsTheA4PagesTheWindowCounted_data() {
+  QTest::addColumn<QString>("queue");
+  QTest::addColumn<int>("pupils");
+  QTest::addColumn<int>("copies");
+  QTest::addColumn<bool>("twoSided");
+  QTest::newRow("A4 without margins") << QStringLiteral("tessorin-test") << 2 << 1 << false;
+  QTest::newRow("Generic PDF, 6.3 and 12.7 mm")
+      << QStringLiteral("tessorin-generic") << 2 << 1 << false;
+  QTest::newRow("Letter by default") << QStringLiteral("tessorin-letter") << 2 << 1 << false;
+  QTest::newRow("two-sided, 2 copies") << QStringLiteral("tessorin-generic") << 3 << 2 << true;
+}
+
+void PrintWindowCupsTest::everyDriverGetsTheA4PagesTheWindowCounted() {
+  QFETCH(QString, queue);
+  QFETCH(int, pupils);
+  QFETCH(int, copies);
+  QFETCH(bool, twoSided);
+  SetUp(pupils);
+  // Keys after each pupil: 20 pages of problems and 14 of key, so two-sided adds no blanks;
+  // with the keys gathered at the end the same holds. The roomy layout gives odd counts.
+  Control<QCheckBox>("roomyBox")->setChecked(twoSided);
+  const int before = Jobs(CUPS_WHICHJOBS_COMPLETED, queue.toUtf8());
+  auto printer = Printer(queue);
+  printer->setCopyCount(copies);
+  printer->setDuplex(twoSided ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  window_->Print(std::move(printer), twoSided);
+  QVERIFY2(ended.wait(120000), qPrintable(Control<QLabel>("errorLabel")->text()));
+  const QString status = Control<QLabel>("statusLabel")->text();
+  QVERIFY2(status.contains(QStringLiteral("送去打印")), qPrintable(status));
+  const QString arrived = Arrived(queue, before);
+  QVERIFY(!arrived.isEmpty());
+  const std::vector<QSizeF> sizes = tessorin::testing::PdfPageSizes(arrived);
+  QCOMPARE(static_cast<int>(sizes.size()), tessorin::testing::PagesSaid(status));
+  for (const QSizeF& size : sizes) {
+    QCOMPARE(qRound(size.width()), 595);
+    QCOMPARE(qRound(size.height()), 842);
+  }
+  const double left = tessorin::testing::LeftmostWord(arrived, 1);
+  constexpr double kFifteenMm = 15 / 25.4 * 72;
+  QVERIFY2(left >= kFifteenMm - 0.5 && left <= kFifteenMm + 2, qPrintable(QString::number(left)));
+  if (copies > 1) {
+    QVERIFY2(status.contains(QStringLiteral("× %1 份").arg(copies)), qPrintable(status));
+  }
+}
+
+void PrintWindowCupsTest::aPrinterThatCannotPrintTheMarginsIsAskedAbout_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<bool>("sent");
+  QTest::newRow("shrunk to fit") << QStringLiteral("缩小打印") << true;
+  QTest::newRow("cancelled") << QStringLiteral("取消") << false;
+}
+
+void PrintWindowCupsTest::aPrinterThatCannotPrintTheMarginsIsAskedAbout() {
+  QFETCH(QString, answer);
+  QFETCH(bool, sent);
+  const QString queue = QStringLiteral("tessorin-wide");
+  const int before = Jobs(CUPS_WHICHJOBS_ALL, queue.toUtf8());
+  SetUp(1);
+  QString asked;
+  WhenModal<QMessageBox>(this, [&](QMessageBox* question) {
+    asked = question->text();
+    for (QAbstractButton* button : question->buttons()) {
+      if (button->text().startsWith(answer)) {
+        button->click();
+      }
+    }
+  });
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  window_->Print(Printer(queue), false);
+  // The figures the driver declares: 57 points are 20.1 mm.
+  QVERIFY2(asked.contains(QStringLiteral("左 20.1 毫米")), qPrintable(asked));
+  if (!sent) {
+    QVERIFY(!window_->Busy());
+    QCOMPARE(Control<QLabel>("statusLabel")->text(), QStringLiteral("没有打印"));
+    QTest::qWait(1000);
+    QCOMPARE(Jobs(CUPS_WHICHJOBS_ALL, queue.toUtf8()), before);
+    return;
+  }
+  QVERIFY(ended.wait(120000));
+  const QString arrived = Arrived(queue, before);
+  QVERIFY(!arrived.isEmpty());
+  QCOMPARE(static_cast<int>(tessorin::testing::PdfPageSizes(arrived).size()),
+           tessorin::testing::PagesSaid(Control<QLabel>("statusLabel")->text()));
+  // Shrunk into what the printer can print: nothing left of its 20 mm edge.
+  const double left = tessorin::testing::LeftmostWord(arrived, 1);
+  QVERIFY2(left >= 57, qPrintable(QString::number(left)));
+}
+
+// 打印 inside the preview takes the one way of printing: the print dialog, then the question
+// above 200 sheets with the copies counted, then the job whole, and a status that says it.
+void PrintWindowCupsTest::thePreviewsPrintButtonGoesTheOneWay() {
+  {
+    QSettings settings(QStringLiteral("Tessorin"), QStringLiteral("tessorin-print"));
+    settings.setValue(QStringLiteral("printer/name"), QStringLiteral("tessorin-generic"));
+    settings.setValue(QStringLiteral("printer/copies"), 2);
+    settings.setValue(QStringLiteral("printer/rememberCopies"), true);
+  }
+  window_ = std::make_unique<PrintWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QCOMPARE(Control<QSpinBox>("copiesBox")->value(), 2);
+  const QString queue = QStringLiteral("tessorin-generic");  // its driver makes the copies
+  QVERIFY(Control<QLabel>("printerLabel")->text().contains(queue));
+  SetUp(4);  // 136 pages, twice: 272 sheets
+  const int before = Jobs(CUPS_WHICHJOBS_COMPLETED, queue.toUtf8());
+  QString previewCounts;
+  QString asked;
+  bool printerChosen = false;
+  WhenModal<PreviewDialog>(this, [&](PreviewDialog* preview) {
+    if (preview->PageCount() == 0) {
+      QSignalSpy laidOut(preview, &PreviewDialog::LaidOut);
+      QVERIFY(laidOut.wait(60000));
+    }
+    previewCounts = preview->findChild<QLabel*>(QStringLiteral("previewCounts"))->text();
+    WhenModal<QPrintDialog>(this, [&](QPrintDialog* dialog) {
+      printerChosen = dialog->printer()->printerName() == queue;
+      WhenModal<QMessageBox>(this, [&](QMessageBox* question) {
+        asked = question->text();
+        question->button(QMessageBox::Yes)->click();
+      });
+      dialog->accept();
+    });
+    QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("previewPrintButton")),
+                      Qt::LeftButton);
+  });
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  QTest::mouseClick(Control<QPushButton>("previewButton"), Qt::LeftButton);
+  QVERIFY(printerChosen);
+  QVERIFY2(previewCounts.contains(QStringLiteral("用纸 272 张")), qPrintable(previewCounts));
+  QVERIFY2(asked.contains(QStringLiteral("用纸 272 张")), qPrintable(asked));
+  QVERIFY(ended.wait(120000));
+  const QString status = Control<QLabel>("statusLabel")->text();
+  QCOMPARE(tessorin::testing::PagesSaid(status), 272);
+  const QString arrived = Arrived(queue, before);
+  QVERIFY(!arrived.isEmpty());
+  QCOMPARE(static_cast<int>(tessorin::testing::PdfPageSizes(arrived).size()), 272);
 }
 
 QTEST_MAIN(PrintWindowCupsTest)

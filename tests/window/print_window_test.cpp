@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -29,8 +27,10 @@
 #include "command_line.h"
 #include "paper/paper_set.h"
 #include "paper/set_pdf.h"
+#include "preview_dialog.h"
 #include "print_window.h"
 #include "support/find_control.h"
+#include "support/when_modal.h"
 
 namespace {
 
@@ -293,8 +293,12 @@ void PrintWindowTest::printsTheClassAsOneJob() {
   SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
   const QString pdf = out_->filePath(QStringLiteral("printed.pdf"));
   PrintWith(PdfPrinter(pdf));
-  QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("送去打印")),
-           qPrintable(Control<QLabel>("errorLabel")->text()));
+  // A file is said to be saved, not sent to a printer.
+  QVERIFY2(Control<QLabel>("statusLabel")
+               ->text()
+               .startsWith(QStringLiteral("已把 2 名学生的题目和答案保存到 %1，共 68 页")
+                               .arg(QDir::toNativeSeparators(pdf))),
+           qPrintable(Control<QLabel>("statusLabel")->text()));
 
   const QString printed = PdfText(pdf);
   QCOMPARE(printed.count(QChar(u'\f')), 2 * 34);
@@ -338,9 +342,10 @@ void PrintWindowTest::printsWhatThePaperChoicesSay() {
 void PrintWindowTest::everythingIsReachableByKeyboard() {
   Control<QLineEdit>("classBox")->setFocus();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-  for (const char* next : {"pupilsBox", "openRosterButton", "seedBox", "setBox", "newSeedButton",
-                           "partsBox", "firstSheetBox", "lastSheetBox", "roomyBox", "folderBox",
-                           "chooseFolderButton", "pdfButton", "previewButton", "printButton"}) {
+  for (const char* next :
+       {"pupilsBox", "openRosterButton", "seedBox", "setBox", "newSeedButton", "partsBox",
+        "firstSheetBox", "lastSheetBox", "roomyBox", "folderBox", "chooseFolderButton", "copiesBox",
+        "rememberCopiesBox", "pdfButton", "previewButton", "printButton"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
   }
@@ -388,19 +393,78 @@ void PrintWindowTest::escapeCancelsAndTheFocusLandsOnTheResult() {
   QCOMPARE(QApplication::focusWidget(), Control<QPushButton>("openFolderButton"));
 }
 
+// The preview lays out the job the printer gets: its page count, each page as printed (the
+// ink starts where the printed page's does), a pupil found from the list; the window stays live.
 void PrintWindowTest::thePreviewShowsTheWholeJob() {
   SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三\n李四"), QStringLiteral("5"));
+  const QString printed = out_->filePath(QStringLiteral("printed.pdf"));
+  PrintWith(PdfPrinter(printed));
+  QImage fromPrinted;
+  {
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-f"), QStringLiteral("21"), QStringLiteral("-l"),
+                  QStringLiteral("21"), QStringLiteral("-scale-to-x"), QStringLiteral("600"),
+                  QStringLiteral("-scale-to-y"), QStringLiteral("-1"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), printed, out_->filePath(QStringLiteral("page"))});
+    QVERIFY(raster.waitForFinished(60000));
+    QVERIFY(fromPrinted.load(out_->filePath(QStringLiteral("page.png"))));
+  }
   int pages = -1;
-  QTimer::singleShot(0, this, [&pages] {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    QVERIFY(preview != nullptr);
-    auto* widget = preview->findChild<QPrintPreviewWidget*>();
-    QVERIFY(widget != nullptr);
-    pages = widget->pageCount();
+  QString counts;
+  QImage shown;
+  bool live = false;
+  tessorin::testing::WhenModal<PreviewDialog>(this, [&](PreviewDialog* preview) {
+    QSignalSpy laidOut(preview, &PreviewDialog::LaidOut);
+    QVERIFY(preview->PageCount() > 0 || laidOut.wait(60000));
+    pages = preview->PageCount();
+    counts = preview->findChild<QLabel*>(QStringLiteral("previewCounts"))->text();
+    // The second pupil is found in the list, and their first page (21: the keys come at the
+    // end) is drawn.
+    auto* pupils = preview->findChild<QComboBox*>(QStringLiteral("previewPupilBox"));
+    QSignalSpy pageShown(preview, &PreviewDialog::PageShown);
+    pupils->setFocus();
+    QTest::keyClick(pupils, Qt::Key_Down);
+    live = preview->Page() != 21 || pageShown.isEmpty();  // not drawn on the keystroke itself
+    QTRY_COMPARE_WITH_TIMEOUT(preview->Page(), 21, 30000);
+    shown = preview->PageImage();
     preview->reject();
   });
   QTest::mouseClick(Control<QPushButton>("previewButton"), Qt::LeftButton);
   QCOMPARE(pages, 2 * 34);
+  QVERIFY2(counts.contains(QStringLiteral("共 68 页")), qPrintable(counts));
+  QVERIFY(live);
+  QVERIFY(!shown.isNull());
+  // The first column with ink, as a share of the width, on the preview and on the printed page.
+  const auto firstInk = [](const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    for (int x = 0; x < grey.width(); ++x) {
+      for (int y = 0; y < grey.height(); ++y) {
+        if (qGray(grey.pixel(x, y)) < 128) {
+          return static_cast<double>(x) / grey.width();
+        }
+      }
+    }
+    return 1.0;
+  };
+  QVERIFY(firstInk(shown) < 0.2);
+  QVERIFY2(std::abs(firstInk(shown) - firstInk(fromPrinted)) < 0.01,
+           qPrintable(QStringLiteral("%1 %2").arg(firstInk(shown)).arg(firstInk(fromPrinted))));
+  const auto inkRows = [](const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    int rows = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+      for (int x = 0; x < grey.width(); ++x) {
+        if (qGray(grey.pixel(x, y)) < 128) {
+          ++rows;
+          break;
+        }
+      }
+    }
+    return static_cast<double>(rows) / grey.height();
+  };
+  QVERIFY2(std::abs(inkRows(shown) - inkRows(fromPrinted)) < 0.03,
+           qPrintable(QStringLiteral("%1 %2").arg(inkRows(shown)).arg(inkRows(fromPrinted))));
 }
 
 // Pages 35 to 60 of two pupils' job are the second pupil's problems; past the job, nothing.
@@ -416,14 +480,26 @@ void PrintWindowTest::aRangeIsCountedAndOneThatSelectsNothingIsRefused() {
   };
   PrintWith(printer(35, 60));
   QVERIFY2(Control<QLabel>("statusLabel")
-               ->text()
-               .contains(QStringLiteral("已把 1 名学生的题目和答案送去打印，共 26 页")),
+                   ->text()
+                   .contains(QStringLiteral("已把 1 名学生的题目和答案保存到")) &&
+               Control<QLabel>("statusLabel")->text().contains(QStringLiteral("共 26 页")),
            qPrintable(Control<QLabel>("statusLabel")->text()));
+  // Pages 55 to 60 are the second pupil's key alone, and said so.
+  PrintWith(printer(55, 60));
+  QVERIFY2(
+      Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已把 1 名学生的答案保存到")),
+      qPrintable(Control<QLabel>("statusLabel")->text()));
 
-  window_->Print(printer(69, 80), false);
-  QVERIFY(!window_->Busy());
-  QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("只有 68 页")),
-           qPrintable(Control<QLabel>("errorLabel")->text()));
+  // Past the job, or running past its end: refused with the pages there are, never cut short.
+  for (const auto& [from, to] : {std::pair{69, 80}, std::pair{60, 80}}) {
+    QFile::remove(out_->filePath(QStringLiteral("range.pdf")));
+    window_->Print(printer(from, to), false);
+    QVERIFY(!window_->Busy());
+    QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("只有 68 页")) &&
+                 Control<QLabel>("errorLabel")->text().contains(QStringLiteral("1 到 68 页")),
+             qPrintable(Control<QLabel>("errorLabel")->text()));
+    QVERIFY(!QFileInfo::exists(out_->filePath(QStringLiteral("range.pdf"))));
+  }
 }
 
 // Typed as a person types, a digit at a time, neither box moves the other; a range that runs
@@ -494,7 +570,7 @@ void PrintWindowTest::aLostPupilsSetIsMadeAgainFromItsNumber() {
   Control<QSpinBox>("setBox")->setValue(2);
   Control<QLineEdit>("folderBox")->setText(out_->filePath(QStringLiteral("again")));
   RunWith("pdfButton");
-  QCOMPARE(ReadFile(out_->filePath(QStringLiteral("again/01-乙.pdf"))), lost);
+  QCOMPARE(ReadFile(out_->filePath(QStringLiteral("again/02-乙.pdf"))), lost);  // their number
 }
 
 void PrintWindowTest::enterInABoxMakesThePdfs() {
