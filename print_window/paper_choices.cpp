@@ -47,6 +47,13 @@ PaperChoices::PaperChoices(QWidget* parent)
     partsBox_->addItem(QString::fromUtf16(item.text));
   }
   partsBox_->setToolTip(QStringLiteral("生成 PDF 时另外总是写出全班题目.pdf 和全班答案.pdf"));
+  // The window's caption 打印内容 heads this whole row, not the list, so the list is named
+  // here: by its accessible name where Qt reads it, and on Linux, where Qt names a list by the
+  // item chosen, by a caption only a screen reader meets.
+  partsBox_->setAccessibleName(QStringLiteral("打印内容"));
+  auto* spokenCaption = new QLabel(partsBox_->accessibleName(), this);
+  spokenCaption->setBuddy(partsBox_);
+  spokenCaption->hide();
   // The two ends stay as typed, digit by digit: one never moves the other, and a range that
   // runs backwards is refused when it is used (RangeProblem).
   firstSheetBox_->setAccessibleName(QStringLiteral("练习从第几页"));

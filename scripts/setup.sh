@@ -40,6 +40,8 @@ if $for_tests; then
     desktop-file-utils               # validates the desktop entries
     poppler-utils                    # reads the PDFs back
     qpdf                             # follows the class files' bookmarks as a reader would
+    xvfb dbus-daemon at-spi2-core    # the windows on a private display and accessibility bus,
+    python3-pyatspi                  #   their fields read as a screen reader would
     cups                             # a private print scheduler the printing tests send jobs to
     fusefat exfat-fuse               # USB sticks for the tests: FAT and exFAT through FUSE,
     dosfstools exfatprogs            #   made on image files
