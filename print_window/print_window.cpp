@@ -116,6 +116,11 @@ PrintWindow::PrintWindow(QWidget* parent)
   const auto label = [this](const QString& text, QWidget* buddy) {
     auto* caption = new QLabel(text, this);
     caption->setBuddy(buddy);
+    // Read out without its key: "班级", not "班级(C)".
+    if (buddy->accessibleName().isEmpty()) {
+      static const QRegularExpression kKey(QStringLiteral("\\(&.\\)$"));
+      buddy->setAccessibleName(QString(text).remove(kKey));
+    }
     return caption;
   };
   grid->addWidget(label(QStringLiteral("班级(&C)"), classBox_), 0, 0);

@@ -76,6 +76,11 @@ Form1::Form1(QWidget* parent)
   // window is smaller than the page, and grows the boxes when it is larger.
   Page->setObjectName(QStringLiteral("Page"));
   Page->SetBoxes(Text1, Text2);
+  // A screen reader names each box: the two captions by their boxes, the sheets by their word.
+  Label1->setBuddy(Text3);
+  Label2->setBuddy(Text4);
+  Text1->setAccessibleName(QStringLiteral("题目"));
+  Text2->setAccessibleName(QStringLiteral("答案"));
   Scroll->setObjectName(QStringLiteral("Scroll"));
   Scroll->setFrameShape(QFrame::NoFrame);
   Scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes round the controls only

@@ -228,6 +228,20 @@ TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
       ExpectedPdf(9, 3, QStringLiteral("四(2)班"), QStringLiteral("学生丙"), Parts::Problems));
 }
 
+// A lost set made again: the pupil listed alone from their set keeps their number in the file.
+TEST_F(SheetsPdf, AReprintFromASetKeepsThePupilsNumber) {
+  const QString roster = dir_.filePath(QStringLiteral("again.txt"));
+  WriteFile(roster, "学生乙\n");
+  const QString out = dir_.filePath(QStringLiteral("again"));
+  const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "9", "--set", "12",
+                                    "--class", "四(3)班"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"12-学生乙.pdf"}) + kClassFiles);
+  EXPECT_EQ(
+      ReadFile(out + QStringLiteral("/12-学生乙.pdf")),
+      ExpectedPdf(9, 12, QStringLiteral("四(3)班"), QStringLiteral("学生乙"), Parts::Problems));
+}
+
 // The print room's files: every pupil in roster order, each starting on an odd page, and the
 // keys apart. --part both puts each pupil's key back in their own file.
 TEST_F(SheetsPdf, RosterWritesTheClassInOneFileForProblemsAndOneForKeys) {

@@ -220,27 +220,26 @@ TEST_F(SetPdf, PrintsThroughTheSameLayoutEachSetOnANewSheetWhenTwoSided) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir_.filePath(QStringLiteral("printed.pdf")));
-  // A tall strip of paper: 17 pages a set, an odd count.
+  // Whatever the printer was set to, the job is A4: this tall strip of paper is not used.
   printer.setPageSize(QPageSize(QSizeF(210, 600), QPageSize::Millimeter));
-  ASSERT_TRUE(PrintSets(printer, sets, true));  // a PDF printer keeps no duplex setting of its own
+  const PaperChoice roomy{Parts::Both, false, {{}, true}};  // an odd count of pages a set
+  ASSERT_TRUE(PrintSets(printer, sets, true, roomy));       // a PDF printer keeps no duplex setting
 
-  // Each set takes an odd number of pages here, so a blank back page stands between the two.
+  // Each set takes an odd number of pages, so a blank back stands after each: between the two,
+  // and at the end, where the next copy would start.
+  const JobPlan plan = PlanJob(sets, true, roomy);
+  ASSERT_EQ(plan.pieces.size(), 2U);
+  const int perSet = plan.pieces[0].pages;
+  ASSERT_EQ(perSet % 2, 1) << "pick a layout that gives an odd count";
   const std::vector<QStringList> pages = PdfPageLines(printer.outputFileName());
-  ASSERT_EQ(pages.size() % 2, 1U) << "pick a page size that gives an odd count";
-  const auto perSet = static_cast<long>(pages.size() / 2);
+  ASSERT_EQ(pages.size(), static_cast<std::size_t>(2 * perSet + 2));
   EXPECT_TRUE(pages[static_cast<std::size_t>(perSet)].isEmpty());
-  const std::vector<QStringList> first(pages.begin(), pages.begin() + perSet);
-  const std::vector<QStringList> second(pages.begin() + perSet + 1, pages.end());
-  for (std::size_t s = 0; s < 2; ++s) {
-    const auto& onPaper = s == 0 ? first : second;
-    int problemPages = 0;
-    while (
-        problemPages < static_cast<int>(onPaper.size()) &&
-        onPaper[static_cast<std::size_t>(problemPages)].value(0).contains(QStringLiteral("·题目Page"))) {
-      ++problemPages;
-    }
-    EXPECT_EQ(SheetLinesUnderHeaders(onPaper, sets[s], problemPages), BuiltLines(sets[s].sheets));
+  EXPECT_TRUE(pages.back().isEmpty());
+  for (std::size_t s = 0; s < 2; ++s) {  // each set starts on a front, with its first page
+    EXPECT_EQ(pages[s * static_cast<std::size_t>(perSet + 1)].value(0),
+              WithoutSpaces(RunningHeader(sets[s], false, {1, 1}, 1, perSet)));
   }
+  EXPECT_TRUE(PdfInfo(printer.outputFileName(), QStringLiteral("Page size")).contains("(A4)"));
 }
 
 TEST_F(SetPdf, APageRangePrintsThoseJobPagesUnderTheirOwnHeaders) {
@@ -277,10 +276,11 @@ TEST_F(SetPdf, ATwoSidedRangeKeepsBacksOnBacks) {
   printer.setFromTo(36, 37);
   ASSERT_TRUE(PrintSets(printer, sets, true));
   const std::vector<QStringList> pages = PdfPageLines(printer.outputFileName());
-  ASSERT_EQ(pages.size(), 3U);
+  ASSERT_EQ(pages.size(), 4U);  // and a blank last, so a copy after it starts on a front
   EXPECT_TRUE(pages[0].isEmpty());
   EXPECT_EQ(pages[1].value(0), WithoutSpaces(RunningHeader(sets[1], false, {3, 4}, 2, 34)));
   EXPECT_EQ(pages[2].value(0), WithoutSpaces(RunningHeader(sets[1], false, {5, 6}, 3, 34)));
+  EXPECT_TRUE(pages[3].isEmpty());
 }
 
 // Worksheet pages 7 to 9 only: the problems on two printed pages, the key on one, every sheet

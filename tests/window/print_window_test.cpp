@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -78,6 +79,8 @@ private slots:
   void closingMidRunHoldsTheRunUntilAnswered();
   void aRangeIsCountedAndOneThatSelectsNothingIsRefused();
   void pageRangesStayAsTypedDigitByDigit();
+  void copiesAreRememberedOnlyWhenAsked();
+  void aCancelledPrintDialogPrintsNothingAndSaysSo();
 
 private:
   template <typename T>
@@ -617,6 +620,32 @@ void PrintWindowTest::closingMidRunHoldsTheRunUntilAnswered() {
       QVERIFY(!QFileInfo::exists(folder));
     }
   }
+}
+
+// 份数 shows beside the printer; it outlives the session only when 记住份数 is ticked.
+void PrintWindowTest::copiesAreRememberedOnlyWhenAsked() {
+  for (const bool remember : {false, true}) {
+    Control<QSpinBox>("copiesBox")->setValue(3);
+    Control<QCheckBox>("rememberCopiesBox")->setChecked(remember);
+    window_->close();
+    window_ = std::make_unique<PrintWindow>();
+    QCOMPARE(Control<QSpinBox>("copiesBox")->value(), remember ? 3 : 1);
+    QCOMPARE(Control<QCheckBox>("rememberCopiesBox")->isChecked(), remember);
+  }
+}
+
+void PrintWindowTest::aCancelledPrintDialogPrintsNothingAndSaysSo() {
+  SetUp(QStringLiteral("四(2)班"), QStringLiteral("张三"), QStringLiteral("5"));
+  QString whileChoosing;
+  tessorin::testing::WhenModal<QPrintDialog>(this, [&](QPrintDialog* dialog) {
+    whileChoosing = Control<QLabel>("statusLabel")->text();
+    dialog->reject();
+  });
+  QTest::mouseClick(Control<QPushButton>("printButton"), Qt::LeftButton);
+  QVERIFY2(whileChoosing.contains(QStringLiteral("这次打印：1 名学生，共 34 页")),
+           qPrintable(whileChoosing));
+  QCOMPARE(Control<QLabel>("statusLabel")->text(), QStringLiteral("没有打印"));
+  QVERIFY(!window_->Busy());
 }
 
 QTEST_MAIN(PrintWindowTest)
