@@ -42,7 +42,7 @@ if $for_tests; then
     qpdf                             # follows the class files' bookmarks as a reader would
     xvfb dbus-daemon at-spi2-core    # the windows on a private display and accessibility bus,
     python3-pyatspi                  #   their fields read as a screen reader would
-    cups                             # a private print scheduler the printing tests send jobs to
+    cups cups-filters                # a private print scheduler with real drivers for the tests
     fusefat exfat-fuse               # USB sticks for the tests: FAT and exFAT through FUSE,
     dosfstools exfatprogs            #   made on image files
     strace                           # stops a run with SIGKILL at a chosen write or rename
