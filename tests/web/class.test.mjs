@@ -7,7 +7,7 @@ import path from 'node:path';
 import { Parts } from '../../web/page/core.js';
 import { readFileSync } from 'node:fs';
 import { clickPrint, launch, openPage, printedPages, scratch, singleFile, typeInto, writeScratch } from './browser.mjs';
-import { loadCore, root } from './helpers.mjs';
+import { loadCore, native, root } from './helpers.mjs';
 import { xlsx, zip } from './workbook.mjs';
 
 let browser;
@@ -140,6 +140,8 @@ test('打印全班 prints 40 pasted pupils as one job, each from an odd page', a
   assert.equal(await clickPrint(page, '#print-class'), '');
   const printed = await printedPages(page, 'class.pdf');
   assert.equal(printed.length, 79);  // one page each, a blank back after all but the last
+  assert.equal(await page.$eval('#class-note', (note) => note.textContent),
+               '全班 40 人，共 79 页；题目编号 42，第 5 到 44 套');
   const headers = await firstHeaders(42, 5, names.map((name) => ['四(2)班', name]),
                                      { parts: Parts.problems, last: 1 });
   assert.match(headers[39], /^四\(2\)班 学生40 · 题目 Page1 · \S+ 42 第 44 套 · 第 1 页 \/ 共 1 页$/);
@@ -182,6 +184,32 @@ test('打印全班 gives an opened list the class typed after it was opened', as
   const headers = await firstHeaders(3, 1, [['四(3)班', '张三'], ['四(3)班', '李四']],
                                      { parts: Parts.answers, last: 1 });
   assert.deepEqual(printed.map((text) => text.split('\n')[0]), [headers[0], '', headers[1]]);
+  await page.close();
+});
+
+// A class printed after a press leaves the boxes' set as it was: the next press makes the set
+// after the one shown, whatever sets the class took.
+test('after 打印全班 the next press makes the set after the one shown', async () => {
+  const page = await openPage(browser, `${singleFile}#seed=42&set=5`);
+  await typeInto(page, '#Text3', '四(2)班');
+  await typeInto(page, '#Text4', '学生甲');
+  await page.click('#Command1');
+  await typeInto(page, '#pupils', '张三\n李四\n王五');
+  await page.select('#parts', '0');
+  await typeInto(page, '#last-sheet', '1');
+  assert.equal(await clickPrint(page, '#print-class'), '');
+  assert.equal(await page.$eval('#class-note', (note) => note.textContent),
+               '全班 3 人，共 5 页；题目编号 42，第 6 到 8 套');
+  await page.click('#Command1');
+  const shown = await page.evaluate(() => ({
+    problems: document.getElementById('Text1').value,
+    answers: document.getElementById('Text2').value,
+    set: document.getElementById('set').value,
+  }));
+  assert.equal(shown.set, '6');
+  const args = ['--seed', '42', '--set', '6', '--class', '四(2)班', '--name', '学生甲'];
+  assert.ok(Buffer.from(shown.problems.replace(/\n/g, '\r\n')).equals(await native(args)));
+  assert.ok(Buffer.from(shown.answers.replace(/\n/g, '\r\n')).equals(await native([...args, '--answers'])));
   await page.close();
 });
 

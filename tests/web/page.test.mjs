@@ -55,6 +55,20 @@ test('presses show the texts tessorin-sheets makes, set after set', async () => 
     assert.ok(Buffer.from(asBuilt(shown.answers)).equals(await native([...args, '--answers'])),
               `answers ${index}`);
   }
+  // A set typed after a press is that set, wherever the sequence stood; the press after it
+  // makes the one after.
+  await typeInto(page, '#set', '11');
+  for (const set of ['11', '12']) {
+    await page.click('#Command1');
+    const shown = await page.evaluate(() => ({
+      problems: document.getElementById('Text1').value,
+      set: document.getElementById('set').value,
+    }));
+    assert.equal(shown.set, set);
+    const [classText, nameText] = table.at(-1);
+    const args = ['--seed', '42', '--set', set, '--class', classText, '--name', nameText];
+    assert.ok(Buffer.from(asBuilt(shown.problems)).equals(await native(args)), `set ${set}`);
+  }
   await page.close();
 });
 
