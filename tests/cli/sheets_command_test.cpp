@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"CountZero", {"--count", "0"}, "--count: '0'"},
                       BadInput{"CountTooLarge", {"--count", "100001"}, "--count: '100001'"},
                       BadInput{"CountFraction", {"--count", "2.5"}, "--count: '2.5'"},
+                      BadInput{"SetZero", {"--set", "0"}, "--set: '0'"},
+                      BadInput{"SetTooLarge", {"--set", "100001"}, "--set: '100001'"},
                       BadInput{"StrayArgument", {"四(2)班"}, "unexpected argument"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -12,10 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "paper/paper_set.h"
 #include "paper/set_pdf.h"
@@ -233,8 +236,8 @@ TEST_F(SheetsPdf, AReprintFromASetKeepsThePupilsNumber) {
   const QString roster = dir_.filePath(QStringLiteral("again.txt"));
   WriteFile(roster, "学生乙\n");
   const QString out = dir_.filePath(QStringLiteral("again"));
-  const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "9", "--set", "12",
-                                    "--class", "四(3)班"});
+  const ProcessResult run = Sheets(
+      {"--roster", roster, "--out", out, "--seed", "9", "--set", "12", "--class", "四(3)班"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"12-学生乙.pdf"}) + kClassFiles);
   EXPECT_EQ(
@@ -259,6 +262,12 @@ TEST_F(SheetsPdf, RosterWritesTheClassInOneFileForProblemsAndOneForKeys) {
             tessorin::paper::RenderClassPdf(sets, Parts::Problems, QStringLiteral("全班题目")));
   EXPECT_EQ(ReadFile(out + QStringLiteral("/全班答案.pdf")),
             tessorin::paper::RenderClassPdf(sets, Parts::Answers, QStringLiteral("全班答案")));
+  // Compared with this process's rendering above, so the titles are read back on their own.
+  for (const QString& name : {QStringLiteral("全班题目"), QStringLiteral("全班答案")}) {
+    EXPECT_EQ(tessorin::testing::PdfInfo(out + u'/' + name + QStringLiteral(".pdf"),
+                                         QStringLiteral("Title")),
+              name);
+  }
   const std::vector<QStringList> problems =
       tessorin::testing::PdfPageLines(out + QStringLiteral("/全班题目.pdf"));
   ASSERT_EQ(problems.size(), 40U);  // 20 printed pages a pupil, an even number: no blank page
@@ -298,6 +307,26 @@ TEST_F(SheetsPdf, ALongListSplitsTheClassFilesAHundredPupilsEach) {
       << second.front().value(0).toStdString();
 }
 
+// A class of exactly a hundred still fits one file of problems and one of keys.
+TEST_F(SheetsPdf, AHundredPupilsStayInOneClassFileEach) {
+  const QString roster = dir_.filePath(QStringLiteral("year.txt"));
+  QByteArray names;
+  for (int i = 1; i <= 100; ++i) {
+    names += QStringLiteral("学生%1\n").arg(i).toUtf8();
+  }
+  WriteFile(roster, names);
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  const ProcessResult run =
+      Sheets({"--roster", roster, "--out", out, "--seed", "4", "--sheets", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QDir(out).entryList({QStringLiteral("全班*")}, QDir::Files, QDir::Name), kClassFiles);
+  const std::vector<QStringList> keys =
+      tessorin::testing::PdfPageLines(out + QStringLiteral("/全班答案.pdf"));
+  ASSERT_EQ(keys.size(), 199U);
+  EXPECT_TRUE(keys.back().value(0).startsWith(QStringLiteral("班级学生100·答案")))
+      << keys.back().value(0).toStdString();
+}
+
 TEST_F(SheetsPdf, SheetsPutARangeOfWorksheetPagesOnPaper) {
   const QString pdf = dir_.filePath(QStringLiteral("range.pdf"));
   ASSERT_EQ(Sheets({"--pdf", pdf, "--seed", "8", "--sheets", "7-9"}).exitCode, 0);
@@ -305,13 +334,18 @@ TEST_F(SheetsPdf, SheetsPutARangeOfWorksheetPagesOnPaper) {
       ReadFile(pdf),
       RenderSetPdf(BuildPaperSets(8, 1, {{QStringLiteral("班级"), QStringLiteral("姓名")}}).front(),
                    Parts::Both, tessorin::paper::PaperLayout{{7, 9}}));
-  const QString single = dir_.filePath(QStringLiteral("one.pdf"));
-  ASSERT_EQ(
-      Sheets({"--pdf", single, "--seed", "8", "--sheets", "12", "--part", "problems"}).exitCode, 0);
-  const std::vector<QStringList> pages = tessorin::testing::PdfPageLines(single);
-  ASSERT_EQ(pages.size(), 1U);
-  EXPECT_TRUE(pages[0].value(0).contains(QStringLiteral("题目Page12·")))
-      << pages[0].value(0).toStdString();
+  // One worksheet page, the first and the last among them.
+  for (const auto& [range, sheet] : {std::pair{"12", 12}, std::pair{"1", 1}, std::pair{"1-1", 1},
+                                     std::pair{"40", 40}, std::pair{"40-40", 40}}) {
+    const QString single = dir_.filePath(QStringLiteral("sheets-%1.pdf").arg(range));
+    const ProcessResult run =
+        Sheets({"--pdf", single, "--seed", "8", "--sheets", range, "--part", "problems"});
+    ASSERT_EQ(run.exitCode, 0) << range << ": " << run.err.toStdString();
+    const std::vector<QStringList> pages = tessorin::testing::PdfPageLines(single);
+    ASSERT_EQ(pages.size(), 1U) << range;
+    EXPECT_TRUE(pages[0].value(0).contains(QStringLiteral("题目Page%1·").arg(sheet)))
+        << range << ": " << pages[0].value(0).toStdString();
+  }
 }
 
 TEST_F(SheetsPdf, RoomyGivesEachWorksheetPageItsOwnPrintedPage) {
@@ -537,6 +571,41 @@ TEST_F(SheetsPdf, TwoRostersIntoOneFolderCannotMix) {
   EXPECT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "2"}).exitCode, 0);
 }
 
+// Two rosters for one folder, the second started while the first holds it (stopped there, once
+// it has named itself in the lock file): the second is refused in one line naming the first, and
+// the folder ends with the first run's files alone.
+TEST_F(SheetsPdf, TwoRostersRacingForOneFolderWriteOneRun) {
+  const QString roster = dir_.filePath(QStringLiteral("class.txt"));
+  WriteFile(roster, "甲\n乙\n");
+  const QString out = dir_.filePath(QStringLiteral("out"));
+  QProcess first;
+  first.start(QStringLiteral(TESSORIN_SHEETS_PATH),
+              {"--roster", roster, "--out", out, "--seed", "1"});
+  ASSERT_TRUE(first.waitForStarted());
+  const qint64 firstId = first.processId();
+  const QByteArray holder = "tessorin-sheets " + QByteArray::number(firstId) + '\n';
+  const QString lock = out + QStringLiteral("/.tessorin-sheets.lock");
+  while (ReadFile(lock) != holder && first.state() == QProcess::Running) {
+    first.waitForFinished(10);
+  }
+  ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+  ASSERT_EQ(::kill(static_cast<pid_t>(firstId), SIGSTOP), 0);
+  ASSERT_EQ(ReadFile(lock), holder) << "the first roster ended before it was stopped";
+  const ProcessResult second = Sheets({"--roster", roster, "--out", out, "--seed", "2"});
+  ASSERT_EQ(::kill(static_cast<pid_t>(firstId), SIGCONT), 0);
+  ASSERT_TRUE(first.waitForFinished(120000));
+  EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_TRUE(second.err.contains(
+      QStringLiteral("tessorin-sheets (process %1) is writing into").arg(firstId).toUtf8()))
+      << second.err.toStdString();
+  EXPECT_EQ(second.err.count('\n'), 1) << second.err.toStdString();
+  EXPECT_EQ(QDir(out).entryList(QDir::Files),
+            QStringList({"01-甲.pdf", "02-乙.pdf"}) + kClassFiles);
+  EXPECT_EQ(ReadFile(out + QStringLiteral("/02-乙.pdf")),
+            ExpectedPdf(1, 2, QStringLiteral("班级"), QStringLiteral("乙"), Parts::Problems));
+}
+
 // Escape sequences in a class list reach neither the terminal nor a file name.
 TEST_F(SheetsPdf, NamesReachTheProgressLineCleaned) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
@@ -627,6 +696,39 @@ TEST_F(SheetsPdf, AClassOrNameTooLongForPaperIsRefusedBeforeAnythingIsWritten) {
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("out"))));
 }
 
+// The limit counts characters as printed: one beyond the basic plane is one, though it takes
+// two UTF-16 units.
+TEST_F(SheetsPdf, ThePaperLimitCountsCharactersNotUnits) {
+  const QString beyondPlane = QStringLiteral("𫖯");
+  ASSERT_EQ(beyondPlane.size(), 2);
+  struct Entry {
+    const char* option;
+    QString text;
+    const char* refusal;  // null when it fits
+  };
+  for (const Entry& entry :
+       {Entry{"--name", QString(40, QChar(u'长')), nullptr},
+        Entry{"--name", beyondPlane.repeated(40), nullptr},
+        Entry{"--class", beyondPlane.repeated(40), nullptr},
+        Entry{"--name", beyondPlane.repeated(41), "the name is 41 characters long"},
+        Entry{"--class", beyondPlane.repeated(41), "the class is 41 characters long"}}) {
+    const QString pdf = dir_.filePath(QStringLiteral("entry.pdf"));
+    QFile::remove(pdf);
+    const ProcessResult run = Sheets({"--pdf", pdf, "--seed", "1", "--sheets", "1", "--part",
+                                      "problems", entry.option, entry.text});
+    const std::string said = std::string(entry.option) + " of " +
+                             std::to_string(entry.text.size()) + " units: " + run.err.toStdString();
+    if (entry.refusal == nullptr) {
+      EXPECT_EQ(run.exitCode, 0) << said;
+      EXPECT_TRUE(QFileInfo(pdf).size() > 0) << said;
+    } else {
+      EXPECT_EQ(run.exitCode, 2) << said;
+      EXPECT_TRUE(run.err.contains(entry.refusal)) << said;
+      EXPECT_FALSE(QFileInfo::exists(pdf)) << said;
+    }
+  }
+}
+
 struct BadCombination {
   const char* name;
   QStringList arguments;
@@ -667,6 +769,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCombination{"RosterWithoutOut", {"--roster", "r"}, "--roster needs --out"},
         BadCombination{"OutWithoutRoster", {"--out", "o"}, "--out applies only to --roster"},
         BadCombination{"PdfWithCount", {"--pdf", "a.pdf", "--count", "2"}, "--count"},
+        BadCombination{"PdfWithAnswers", {"--pdf", "-", "--answers"}, "--answers apply to text"},
+        BadCombination{"RosterWithAnswers",
+                       {"--roster", "r", "--out", "o", "--answers"},
+                       "--answers apply to text"},
         BadCombination{"RosterWithName",
                        {"--roster", "r", "--out", "o", "--name", "甲"},
                        "--name does not apply"},
