@@ -2,13 +2,16 @@
 // private_cups.sh starts it, with real drivers): a job arrives whole, as the A4 pages the window
 // counted, at their size on every driver; a printer that cannot print the margins is asked
 // about; the preview's 打印 goes the same way; a cancelled job, or one whose window is closed
-// mid-run, sends nothing at all.
+// mid-run, sends nothing at all. Two-sided short-edge arrives as such, with its blank backs;
+// every remembered setting comes back, a real printer among them, and a file never replaces it.
 #include <cups/cups.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,12 +21,14 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "preview_dialog.h"
@@ -42,6 +47,32 @@ int Jobs(int which, const QByteArray& queue = qgetenv("TESSORIN_TEST_QUEUE")) {
   const int count = cupsGetJobs(&jobs, queue.constData(), 0, which);
   cupsFreeJobs(count, jobs);
   return count;
+}
+
+// The `sides` the scheduler holds for a queue's last job, from the job's own attributes.
+QByteArray LastJobsSides(const QByteArray& queue) {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs(&jobs, queue.constData(), 0, CUPS_WHICHJOBS_ALL);
+  int last = 0;
+  for (int i = 0; i < count; ++i) {
+    last = std::max(last, jobs[i].id);
+  }
+  cupsFreeJobs(count, jobs);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               ("ipp://localhost/printers/" + queue).constData());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", last);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "sides");
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  QByteArray sides;
+  if (ipp_attribute_t* found = ippFindAttribute(response, "sides", IPP_TAG_KEYWORD)) {
+    sides = ippGetString(found, 0, nullptr);
+  }
+  ippDelete(response);
+  return sides;
 }
 
 QString PdfText(const QString& pdf) {
@@ -68,6 +99,9 @@ private slots:
   void aPrinterThatCannotPrintTheMarginsIsAskedAbout_data();
   void aPrinterThatCannotPrintTheMarginsIsAskedAbout();
   void thePreviewsPrintButtonGoesTheOneWay();
+  void aShortEdgeJobIsSentTwoSidedWithBlankBacks();
+  void everyRememberedSettingComesBack();
+  void aPrintToAFileKeepsTheRememberedPrinter();
 
 private:
   template <typename T>
@@ -142,6 +176,60 @@ private:
       QTest::qWait(100);
     }
     return {};
+  }
+
+  // Presses 打印… and, in the print dialog, chooses `destination` (a queue, or a file when it
+  // is a path) and the sides `duplex` names, then prints; waits for the run to end.
+  void PrintThroughTheDialog(const QString& destination, const char* duplex) {
+    bool chosen = false;
+    WhenModal<QPrintDialog>(this, [&](QPrintDialog* dialog) {
+      auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+      auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+      if (printers == nullptr || file == nullptr) {
+        dialog->reject();  // not the dialog this test knows: it fails below, never hangs
+        return;
+      }
+      const bool toFile = destination.startsWith(u'/');
+      // The dialog lists "print to a file" last, after every queue.
+      printers->setCurrentIndex(toFile ? printers->count() - 1 : printers->findText(destination));
+      if (toFile) {
+        file->setText(destination);
+      }
+      auto* sides = duplex != nullptr
+                        ? dialog->findChild<QRadioButton*>(QString::fromLatin1(duplex))
+                        : nullptr;
+      if (duplex != nullptr && (sides == nullptr || !sides->isEnabled())) {
+        dialog->reject();
+        return;
+      }
+      if (sides != nullptr) {
+        sides->click();
+      }
+      chosen = true;
+      dialog->accept();
+    });
+    QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+    QTest::mouseClick(Control<QPushButton>("printButton"), Qt::LeftButton);
+    QVERIFY(chosen);
+    QVERIFY2(ended.wait(120000), qPrintable(Control<QLabel>("errorLabel")->text()));
+  }
+
+  struct Offered {
+    QString printer;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
+    int copies = 0;
+  };
+
+  // What the print dialog is opened with, as 打印… sets it up; the dialog is closed unused.
+  Offered PrinterOffered() {
+    Offered offered;
+    WhenModal<QPrintDialog>(this, [&](QPrintDialog* dialog) {
+      offered = {dialog->printer()->printerName(), dialog->printer()->duplex(),
+                 dialog->printer()->copyCount()};
+      dialog->reject();
+    });
+    QTest::mouseClick(Control<QPushButton>("printButton"), Qt::LeftButton);
+    return offered;
   }
 
   QString queue_;
@@ -256,6 +344,8 @@ void PrintWindowCupsTest::everyDriverGetsTheA4PagesTheWindowCounted() {
   QVERIFY2(status.contains(QStringLiteral("送去打印")), qPrintable(status));
   const QString arrived = Arrived(queue, before);
   QVERIFY(!arrived.isEmpty());
+  QCOMPARE(LastJobsSides(queue.toUtf8()),
+           QByteArray(twoSided ? "two-sided-long-edge" : "one-sided"));
   const std::vector<QSizeF> sizes = tessorin::testing::PdfPageSizes(arrived);
   QCOMPARE(static_cast<int>(sizes.size()), tessorin::testing::PagesSaid(status));
   for (const QSizeF& size : sizes) {
@@ -361,6 +451,125 @@ void PrintWindowCupsTest::thePreviewsPrintButtonGoesTheOneWay() {
   const QString arrived = Arrived(queue, before);
   QVERIFY(!arrived.isEmpty());
   QCOMPARE(static_cast<int>(tessorin::testing::PdfPageSizes(arrived).size()), 272);
+}
+
+// Short-edge two-sided is two-sided: every pupil starts on the front of a sheet, a back left
+// blank where a set ends on a front, and the queue is told which edge the sheets turn on.
+void PrintWindowCupsTest::aShortEdgeJobIsSentTwoSidedWithBlankBacks() {
+  SetUp(2);
+  // The roomy layout of worksheet pages 1 to 3: three pages of problems a pupil.
+  Control<QCheckBox>("roomyBox")->setChecked(true);
+  Control<QSpinBox>("lastSheetBox")->setValue(3);
+  const int before = Jobs(CUPS_WHICHJOBS_COMPLETED);
+  PrintThroughTheDialog(queue_, "duplexShort");
+  const QString status = Control<QLabel>("statusLabel")->text();
+  QVERIFY2(status.contains(QStringLiteral("送去打印")), qPrintable(status));
+  const QString arrived = Arrived(queue_, before);
+  QVERIFY(!arrived.isEmpty());
+  QCOMPARE(LastJobsSides(queue_.toUtf8()), QByteArray("two-sided-short-edge"));
+  const QStringList pages = PdfText(arrived).split(QChar(u'\f'));
+  QCOMPARE(static_cast<int>(tessorin::testing::PdfPageSizes(arrived).size()),
+           tessorin::testing::PagesSaid(status));
+  QCOMPARE(tessorin::testing::PagesSaid(status) % 2, 0);
+  for (const QString& kind : {QStringLiteral("题目"), QStringLiteral("答案")}) {
+    for (int pupil = 1; pupil <= 2; ++pupil) {
+      const QString header = QStringLiteral("学生%1 · %2").arg(pupil).arg(kind);
+      const auto first = std::find_if(pages.begin(), pages.end(),
+                                      [&](const QString& page) { return page.contains(header); });
+      QVERIFY2(first != pages.end(), qPrintable(header));
+      QVERIFY2((first - pages.begin()) % 2 == 0, qPrintable(header));  // page 1, 3, 5 …
+    }
+  }
+}
+
+// One session's every choice is the next one's start: the class, where the class list came
+// from, the folder typed, what goes on paper, copies kept with 记住份数, the printer and its
+// sides.
+void PrintWindowCupsTest::everyRememberedSettingComesBack() {
+  QTemporaryDir files;
+  const QString rosters = files.filePath(QStringLiteral("名单"));
+  QVERIFY(QDir().mkpath(rosters));
+  const QString roster = rosters + QStringLiteral("/class.txt");
+  {
+    QFile list(roster);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("张三\n");
+  }
+  WhenModal<QFileDialog>(this, [&](QFileDialog* dialog) {
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      name->setText(roster);  // typed, as the teacher would
+      QMetaObject::invokeMethod(dialog, "accept");
+    } else {
+      dialog->reject();
+    }
+  });
+  QTest::mouseClick(Control<QPushButton>("openRosterButton"), Qt::LeftButton);
+  QVERIFY(Control<QPlainTextEdit>("pupilsBox")->toPlainText().contains(QStringLiteral("张三")));
+  Control<QLineEdit>("classBox")->setText(QStringLiteral("四(5)班"));
+  const QString folder = files.filePath(QStringLiteral("my folder"));
+  Control<QLineEdit>("folderBox")->clear();
+  QTest::keyClicks(Control<QLineEdit>("folderBox"), folder);  // typed: a folder of the teacher's
+  // Problems only, keys not gathered: neither what goes on paper nor where the keys go is the
+  // first choice's.
+  Control<QComboBox>("partsBox")->setCurrentText(QStringLiteral("只要题目"));
+  Control<QSpinBox>("lastSheetBox")->setValue(5);
+  Control<QSpinBox>("firstSheetBox")->setValue(3);
+  Control<QCheckBox>("roomyBox")->setChecked(true);
+  Control<QSpinBox>("copiesBox")->setValue(2);
+  Control<QCheckBox>("rememberCopiesBox")->setChecked(true);
+  PrintThroughTheDialog(queue_, "duplexShort");
+  QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("送去打印")),
+           qPrintable(Control<QLabel>("errorLabel")->text()));
+
+  window_ = std::make_unique<PrintWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QCOMPARE(Control<QLineEdit>("classBox")->text(), QStringLiteral("四(5)班"));
+  QCOMPARE(Control<QLineEdit>("folderBox")->text(), folder);
+  QCOMPARE(Control<QComboBox>("partsBox")->currentText(), QStringLiteral("只要题目"));
+  QCOMPARE(Control<QSpinBox>("firstSheetBox")->value(), 3);
+  QCOMPARE(Control<QSpinBox>("lastSheetBox")->value(), 5);
+  QVERIFY(Control<QCheckBox>("roomyBox")->isChecked());
+  QCOMPARE(Control<QSpinBox>("copiesBox")->value(), 2);
+  QVERIFY(Control<QCheckBox>("rememberCopiesBox")->isChecked());
+  QVERIFY2(Control<QLabel>("printerLabel")->text().contains(queue_),
+           qPrintable(Control<QLabel>("printerLabel")->text()));
+  QString rostersOffered;
+  WhenModal<QFileDialog>(this, [&](QFileDialog* dialog) {
+    rostersOffered = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  QTest::mouseClick(Control<QPushButton>("openRosterButton"), Qt::LeftButton);
+  QCOMPARE(rostersOffered, rosters);
+  Control<QPlainTextEdit>("pupilsBox")->setPlainText(QStringLiteral("张三"));
+  const Offered offered = PrinterOffered();
+  QCOMPARE(offered.printer, queue_);
+  QCOMPARE(offered.duplex, QPrinter::DuplexShortSide);
+  QCOMPARE(offered.copies, 2);
+}
+
+// A PDF saved through the print dialog is no printer: the one remembered stays.
+void PrintWindowCupsTest::aPrintToAFileKeepsTheRememberedPrinter() {
+  {
+    QSettings settings(QStringLiteral("Tessorin"), QStringLiteral("tessorin-print"));
+    settings.setValue(QStringLiteral("printer/name"), queue_);
+  }
+  window_ = std::make_unique<PrintWindow>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  SetUp(1);
+  QTemporaryDir files;
+  const QString pdf = files.filePath(QStringLiteral("saved.pdf"));
+  PrintThroughTheDialog(pdf, nullptr);
+  QVERIFY2(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("保存到")),
+           qPrintable(Control<QLabel>("errorLabel")->text()));
+  QVERIFY(QFile::exists(pdf));
+
+  window_ = std::make_unique<PrintWindow>();
+  QVERIFY2(Control<QLabel>("printerLabel")->text().contains(queue_),
+           qPrintable(Control<QLabel>("printerLabel")->text()));
+  SetUp(1);
+  QCOMPARE(PrinterOffered().printer, queue_);
 }
 
 QTEST_MAIN(PrintWindowCupsTest)

@@ -77,6 +77,7 @@ private slots:
   void init();
   void cleanup();
   void aSecondRunAsksAndReplacingLeavesNoStalePupil();
+  void replacingALongListLeavesNoStaleClassFile();
   void aNewFolderOrCancelLeavesTheEarlierRunAlone();
   void aFileThatAppearsMidRunIsNeverReplaced();
   void aMoveThatFailsHalfwayPutsTheFolderBack();
@@ -192,6 +193,28 @@ void PrintWindowFolderTest::aSecondRunAsksAndReplacingLeavesNoStalePupil() {
                         "02-李四.pdf", "全班答案.pdf", "全班题目.pdf"}));
   QVERIFY(Contents(folder_)["01-张三.pdf"] != firstZhang);
   QVERIFY(Error().isEmpty());
+}
+
+// A list of over 100 pupils splits the class files (全班题目-1.pdf, -2.pdf …); a shorter class
+// that replaces it leaves none of them behind.
+void PrintWindowFolderTest::replacingALongListLeavesNoStaleClassFile() {
+  QStringList year;
+  for (int i = 1; i <= 101; ++i) {
+    year << QStringLiteral("学生%1").arg(i);
+  }
+  SetUp(year);
+  QVERIFY(Run());
+  const QStringList split = {"全班答案-1.pdf", "全班答案-2.pdf", "全班题目-1.pdf",
+                             "全班题目-2.pdf"};
+  for (const QString& name : split) {
+    QVERIFY2(QFileInfo::exists(QDir(folder_).filePath(name)), qPrintable(name));
+  }
+  SetUp({"张三", "李四"});
+  QVERIFY(Run(QStringLiteral("替换")));
+  QVERIFY(Error().isEmpty());
+  QCOMPARE(Names(folder_),
+           QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
+                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf"}));
 }
 
 void PrintWindowFolderTest::aNewFolderOrCancelLeavesTheEarlierRunAlone() {

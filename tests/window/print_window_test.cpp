@@ -67,6 +67,7 @@ private slots:
   void errorsAreShownAndNothingIsWritten_data();
   void errorsAreShownAndNothingIsWritten();
   void aCancelledRunLeavesNoFiles();
+  void aCancelledPrintToAFileLeavesNoFile();
   void printsTheClassAsOneJob();
   void printsWhatThePaperChoicesSay();
   void everythingIsReachableByKeyboard();
@@ -274,22 +275,50 @@ void PrintWindowTest::errorsAreShownAndNothingIsWritten() {
   QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(), names);  // nothing lost
 }
 
+// A cancelled run leaves the folder as it found it: gone when the run made it, and a folder
+// the teacher already had still there, empty, though nothing went into it.
 void PrintWindowTest::aCancelledRunLeavesNoFiles() {
   QStringList names;
   for (int i = 1; i <= 400; ++i) {
     names << QStringLiteral("学生%1").arg(i);
   }
+  const QString folder = out_->filePath(QStringLiteral("四(2)班"));
+  for (const bool teachersOwn : {false, true}) {
+    if (teachersOwn) {
+      QVERIFY(QDir().mkpath(folder));
+    }
+    SetUp(QStringLiteral("四(2)班"), names.join(u'\n'), QStringLiteral("7"));
+    QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+    QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
+    QVERIFY(Control<QPushButton>("cancelButton")->isVisible());
+    QVERIFY(!Control<QPushButton>("pdfButton")->isEnabled());
+    QTest::mouseClick(Control<QPushButton>("cancelButton"), Qt::LeftButton);
+    QVERIFY(ended.wait(120000));
+    QVERIFY(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已取消")));
+    QCOMPARE(QFileInfo::exists(folder), teachersOwn);
+    if (teachersOwn) {  // with only the lock file every writer of the folder shares
+      QCOMPARE(Entries(folder), QStringList({".tessorin-sheets.lock"}));
+    }
+    QCOMPARE(Control<QLineEdit>("seedBox")->text(), QStringLiteral("7"));
+    QVERIFY(Control<QPushButton>("pdfButton")->isEnabled());
+  }
+}
+
+// A print to a file, cancelled, leaves no half-written file behind.
+void PrintWindowTest::aCancelledPrintToAFileLeavesNoFile() {
+  QStringList names;
+  for (int i = 1; i <= 400; ++i) {
+    names << QStringLiteral("学生%1").arg(i);
+  }
   SetUp(QStringLiteral("四(2)班"), names.join(u'\n'), QStringLiteral("7"));
+  const QString pdf = out_->filePath(QStringLiteral("printed.pdf"));
   QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
-  QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
-  QVERIFY(Control<QPushButton>("cancelButton")->isVisible());
-  QVERIFY(!Control<QPushButton>("pdfButton")->isEnabled());
+  window_->Print(PdfPrinter(pdf), false);
+  QVERIFY(window_->Busy());
   QTest::mouseClick(Control<QPushButton>("cancelButton"), Qt::LeftButton);
   QVERIFY(ended.wait(120000));
-  QVERIFY(Control<QLabel>("statusLabel")->text().contains(QStringLiteral("已取消")));
-  QVERIFY(!QFileInfo::exists(out_->filePath(QStringLiteral("四(2)班"))));  // made by the run
-  QCOMPARE(Control<QLineEdit>("seedBox")->text(), QStringLiteral("7"));
-  QVERIFY(Control<QPushButton>("pdfButton")->isEnabled());
+  QCOMPARE(Control<QLabel>("statusLabel")->text(), QStringLiteral("已取消打印"));
+  QCOMPARE(Entries(out_->path()), QStringList());
 }
 
 void PrintWindowTest::printsTheClassAsOneJob() {
