@@ -163,8 +163,8 @@ inline QByteArray OdsContent(const Table& table) {
 
 inline QByteArray Ods(const Table& table) { return OdsOf(OdsContent(table)); }
 
-/// An .xls of named sheets, as Excel 97–2003 saves it.
-inline QByteArray XlsBook(const Sheets& sheets) {
+/// The sheets as an .xls holds them: text shared, numbers as numbers.
+inline std::vector<XlsSheet> XlsSheetsOf(const Sheets& sheets) {
   std::vector<XlsSheet> written;
   for (const auto& [name, table] : sheets) {
     XlsSheet sheet{name.toStdU16String(), {}, std::nullopt};
@@ -182,11 +182,40 @@ inline QByteArray XlsBook(const Sheets& sheets) {
     }
     written.push_back(std::move(sheet));
   }
-  return QByteArray::fromStdString(XlsWorkbook(written));
+  return written;
+}
+
+/// An .xls of named sheets, as Excel 97–2003 saves it.
+inline QByteArray XlsBook(const Sheets& sheets) {
+  return QByteArray::fromStdString(XlsWorkbook(XlsSheetsOf(sheets)));
 }
 
 /// An .xls of the table, as its one sheet.
 inline QByteArray Xls(const Table& table) { return XlsBook({{QStringLiteral("名单"), table}}); }
+
+/// A small .xls of named sheets, its stream in the container's mini stream.
+inline QByteArray XlsMiniBook(const Sheets& sheets) {
+  return QByteArray::fromStdString(XlsMiniWorkbook(XlsSheetsOf(sheets)));
+}
+
+/// An .xls of one sheet of cells, each written as its XlsAs says.
+inline QByteArray XlsOf(const std::vector<XlsCell>& cells) {
+  return QByteArray::fromStdString(XlsWorkbook(cells, u"名单"));
+}
+
+/// An .ods of one table of `rows` (table:table-row elements) as they stand, then the trailing
+/// run of empty rows LibreOffice writes.
+inline QByteArray OdsRows(const QByteArray& rows) {
+  return OdsOf(R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
+               R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+               R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+               R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>)"
+               R"(<office:spreadsheet><table:table table:name="名单">)" +
+               rows +
+               R"(<table:table-row table:number-rows-repeated="1048000"><table:table-cell )"
+               R"(table:number-columns-repeated="1024"/></table:table-row></table:table>)"
+               R"(</office:spreadsheet></office:body></office:document-content>)");
+}
 
 /// Crafted workbooks, each a few KB, that once crashed, exhausted or fooled the reader.
 namespace hostile {

@@ -40,6 +40,7 @@ struct ListCase {
   int line = 0;
   std::vector<int> skipped = {};
   QString sheet = {};  // the sheet read, when not the first
+  std::vector<int> lines = {};  // the pupils' lines, when they are checked
 
   friend void PrintTo(const ListCase& row, std::ostream* os) { *os << row.name; }
 };
@@ -60,6 +61,13 @@ TEST_P(ReadRosterTest, GivesThePupilsOrOneLineOfWhy) {
     EXPECT_EQ(named, c.pupils);
     EXPECT_EQ(roster.skippedLines, c.skipped);
     EXPECT_EQ(roster.sheetName, c.sheet);
+    if (!c.lines.empty()) {
+      std::vector<int> lines;
+      for (const Pupil& pupil : roster.pupils) {
+        lines.push_back(pupil.line);
+      }
+      EXPECT_EQ(lines, c.lines);
+    }
     return;
   }
   EXPECT_FALSE(read);
@@ -221,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::NotText,
                  3},
         ListCase{"NoEncodingFits", "甲\n乙\n\xff\xfe\xff\n", "a.txt", {}, Kind::NotText, 3},
+        // Of two broken lines, the first is named: the one to mend first.
+        ListCase{"Utf8TwoBrokenLinesNameTheFirst",
+                 "甲\n乙\xff\n丙\n丁\xff\n",
+                 "a.txt",
+                 {},
+                 Kind::NotText,
+                 2},
         ListCase{
             "Utf16LoneSurrogate",
             testing::Utf16(QStringConverter::Utf16LE, "张三\n") + QByteArray("\x00\xD8\x0A\x00", 4),
@@ -228,6 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             Kind::BrokenUtf16,
             2},
+        ListCase{"Utf16TwoLoneSurrogatesNameTheFirst",
+                 testing::Utf16(QStringConverter::Utf16LE, "张三\n") +
+                     QByteArray("\x00\xD8\x0A\x00", 4) +
+                     testing::Utf16(QStringConverter::Utf16LE, "李四\n").mid(2) +
+                     QByteArray("\x00\xDC\x0A\x00", 4),
+                 "a.txt",
+                 {},
+                 Kind::BrokenUtf16,
+                 2},
         ListCase{"Utf16OddByte",
                  testing::Utf16(QStringConverter::Utf16LE, "张三\n李四") + "x",
                  "a.txt",
@@ -402,6 +426,174 @@ INSTANTIATE_TEST_SUITE_P(
                                {{kDefault, "张三"}, {kDefault, "李四"}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+using testing::XlsAs;
+using testing::XlsCell;
+
+// Classes as numbers in every record an .xls keeps one in: RK numbers of all four kinds (whole
+// or a double's top, as it is or in hundredths), a negative one, two MULRKs of mixed kinds, a
+// NUMBER and a formula's number.
+const std::vector<XlsCell> kNumberClasses = {
+    {0, 0, u"学号"},
+    {0, 1, u"班级"},
+    {0, 2, u"姓名"},
+    {1, 0, 1.0, XlsAs::RkInteger},
+    {1, 1, 401.0, XlsAs::RkInteger},
+    {1, 2, u"张三"},
+    {2, 0, 2.0, XlsAs::RkInteger100},
+    {2, 1, 4.02, XlsAs::RkInteger100},
+    {2, 2, u"李四"},
+    {3, 0, 3.0, XlsAs::RkFloat},
+    {3, 1, 4.5, XlsAs::RkFloat},
+    {3, 2, u"王五"},
+    {4, 0, 4.0, XlsAs::RkFloat100},
+    {4, 1, 4.03, XlsAs::RkFloat100},
+    {4, 2, u"赵六"},
+    {5, 0, 5.0, XlsAs::RkInteger},
+    {5, 1, -12.0, XlsAs::RkInteger},
+    {5, 2, u"钱七"},
+    {6, 0, 6.0, XlsAs::RkInteger},
+    {6, 1, 4.06, XlsAs::RkInteger100, true},
+    {6, 2, u"孙八"},
+    {7, 0, 7.0, XlsAs::RkFloat100},
+    {7, 1, 4.25, XlsAs::RkFloat, true},
+    {7, 2, u"周九"},
+    {8, 0, 8.0},
+    {8, 1, 4.07},
+    {8, 2, u"吴十"},
+    {9, 0, 9.0},
+    {9, 1, 408.0, XlsAs::Formula},
+    {9, 2, u"郑一"},
+};
+
+// Text in the middle of rows as formulas' results (each in the STRING record after its
+// FORMULA) and as LABEL records.
+const std::vector<XlsCell> kFormulaAndLabelTexts = {
+    {0, 0, u"学号"},
+    {0, 1, u"姓名"},
+    {0, 2, u"班级"},
+    {0, 3, u"性别"},
+    {1, 0, 1.0},
+    {1, 1, u"张三", XlsAs::Formula},
+    {1, 2, u"四(1)班", XlsAs::Formula},
+    {1, 3, u"男"},
+    {2, 0, 2.0},
+    {2, 1, u"李四", XlsAs::Label},
+    {2, 2, u"四(2)班", XlsAs::Label},
+    {2, 3, u"女"},
+    {3, 0, 3.0, XlsAs::Formula},
+    {3, 1, u"王五", XlsAs::Formula},
+    {3, 2, u"四(3)班"},
+    {3, 3, u"男", XlsAs::Formula},
+};
+
+// Shared strings carrying formatting runs, phonetic guides or both after their characters,
+// each followed by more strings.
+const std::vector<XlsCell> kRichStrings = {
+    {0, 0, u"学号"},
+    {0, 1, u"姓名", XlsAs::RichText},
+    {0, 2, u"班级", XlsAs::Phonetic},
+    {1, 0, 1.0},
+    {1, 1, u"欧阳娜娜", XlsAs::RichPhonetic},
+    {1, 2, u"四(1)班", XlsAs::RichText},
+    {2, 0, 2.0},
+    {2, 1, u"张三", XlsAs::Phonetic},
+    {2, 2, u"四(2)班"},
+    {3, 0, 3.0},
+    {3, 1, u"李四"},
+    {3, 2, u"四(3)班", XlsAs::RichPhonetic},
+    {4, 0, 4.0},
+    {4, 1, u"王五", XlsAs::RichText},
+    {4, 2, u"四(4)班"},
+};
+
+// Repeats in the middle of rows (an empty cell, a filled one, a covered one) and of the sheet
+// (empty rows, a filled row), and repeated spaces in a name.
+const QByteArray kOdsRepeats =
+    R"(<table:table-row><table:table-cell><text:p>学号</text:p></table:table-cell>)"
+    R"(<table:table-cell><text:p>班级</text:p></table:table-cell>)"
+    R"(<table:table-cell><text:p>备注</text:p></table:table-cell>)"
+    R"(<table:table-cell><text:p>性别</text:p></table:table-cell>)"
+    R"(<table:table-cell><text:p>姓名</text:p></table:table-cell></table:table-row>)"
+    R"(<table:table-row><table:table-cell><text:p>1</text:p></table:table-cell>)"
+    R"(<table:table-cell><text:p>四(1)班</text:p></table:table-cell>)"
+    R"(<table:table-cell table:number-columns-repeated="2"/>)"
+    R"(<table:table-cell><text:p>张三</text:p></table:table-cell></table:table-row>)"
+    R"(<table:table-row table:number-rows-repeated="3">)"
+    R"(<table:table-cell table:number-columns-repeated="5"/></table:table-row>)"
+    R"(<table:table-row><table:table-cell><text:p>2</text:p></table:table-cell>)"
+    R"(<table:table-cell table:number-columns-repeated="2"><text:p>四(2)班</text:p>)"
+    R"(</table:table-cell><table:table-cell><text:p>女</text:p></table:table-cell>)"
+    R"(<table:table-cell><text:p>李四</text:p></table:table-cell></table:table-row>)"
+    R"(<table:table-row table:number-rows-repeated="2">)"
+    R"(<table:table-cell><text:p>3</text:p></table:table-cell>)"
+    R"(<table:table-cell><text:p>四(3)班</text:p></table:table-cell>)"
+    R"(<table:covered-table-cell table:number-columns-repeated="2"/>)"
+    R"(<table:table-cell><text:p>Ann<text:s text:c="2"/>Lee</text:p></table:table-cell>)"
+    R"(</table:table-row>)"
+    R"(<table:table-row><table:table-cell><text:p>4</text:p></table:table-cell>)"
+    R"(<table:table-cell><text:p>四(4)班</text:p></table:table-cell>)"
+    R"(<table:table-cell/><table:table-cell/>)"
+    R"(<table:table-cell><text:p>赵六</text:p></table:table-cell></table:table-row>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ReadRosterTest,
+    ::testing::Values(
+        ListCase{"XlsNumberClassesInEveryRecord",
+                 testing::XlsOf(kNumberClasses),
+                 "a.xls",
+                 {{"401", "张三"},
+                  {"4.02", "李四"},
+                  {"4.5", "王五"},
+                  {"4.03", "赵六"},
+                  {"-12", "钱七"},
+                  {"4.06", "孙八"},
+                  {"4.25", "周九"},
+                  {"4.07", "吴十"},
+                  {"408", "郑一"}}},
+        ListCase{"XlsFormulaAndLabelTextsMidRow",
+                 testing::XlsOf(kFormulaAndLabelTexts),
+                 "a.xls",
+                 {{"四(1)班", "张三"}, {"四(2)班", "李四"}, {"四(3)班", "王五"}}},
+        ListCase{"XlsSharedStringsWithRunsAndGuides",
+                 testing::XlsOf(kRichStrings),
+                 "a.xls",
+                 {{"四(1)班", "欧阳娜娜"},
+                  {"四(2)班", "张三"},
+                  {"四(3)班", "李四"},
+                  {"四(4)班", "王五"}}},
+        // A small workbook keeps its stream in the mini stream, its sectors out of order.
+        ListCase{"XlsInTheMiniStream",
+                 testing::XlsMiniBook({{QStringLiteral("名单"), kSchoolSheet}}),
+                 "a.xls",
+                 kSchoolPupils,
+                 Kind::NoPupils,
+                 0,
+                 {1},
+                 {},
+                 {3, 4}},
+        ListCase{"XlsNotesSheetFirstInTheMiniStream",
+                 testing::XlsMiniBook(kNotesFirst),
+                 "a.xls",
+                 kSchoolPupils,
+                 Kind::NoPupils,
+                 0,
+                 {1},
+                 QStringLiteral("四(2)班")},
+        ListCase{"OdsRepeatsMidRowAndMidSheet",
+                 testing::OdsRows(kOdsRepeats),
+                 "a.ods",
+                 {{"四(1)班", "张三"},
+                  {"四(2)班", "李四"},
+                  {"四(3)班", "Ann  Lee"},
+                  {"四(3)班", "Ann  Lee"},
+                  {"四(4)班", "赵六"}},
+                 Kind::NoPupils,
+                 0,
+                 {},
+                 {},
+                 {2, 6, 7, 8, 9}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ReadRosterTest,
     ::testing::Values(
@@ -478,6 +670,42 @@ TEST(ReadRoster, ReadsALongXlsStringTable) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(roster.pupils[i].nameText, names[i]) << i;
   }
+}
+
+// The same over formatting runs and phonetic guides: they cross into CONTINUE records too,
+// where no width is restated.
+TEST(ReadRoster, ReadsALongXlsStringTableWithRunsAndGuides) {
+  std::vector<testing::XlsCell> cells{{0, 0, u"姓名"}, {0, 1, u"备注"}};
+  std::vector<QString> names;
+  for (int i = 1; i <= 3000; ++i) {
+    names.push_back(i % 3 == 0 ? QStringLiteral("Pupil Number %1").arg(i)
+                               : QStringLiteral("学生%1号").arg(i));
+    cells.push_back(
+        {i, 0, names.back().toStdU16String(), i % 2 == 0 ? XlsAs::RichPhonetic : XlsAs::Phonetic});
+    cells.push_back({i, 1, u"x", i % 5 == 0 ? XlsAs::Usual : XlsAs::RichText});
+  }
+  Roster roster;
+  RosterError error;
+  ASSERT_TRUE(
+      ReadRosterBytes(testing::XlsOf(cells), QStringLiteral("a.xls"), kDefault, roster, error))
+      << EnglishText(error).toStdString();
+  ASSERT_EQ(roster.pupils.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(roster.pupils[i].nameText, names[i]) << i;
+  }
+}
+
+// A document type declaration is refused as what it is, not as some other declaration.
+TEST(ReadRoster, NamesADocumentTypeDeclaration) {
+  Roster roster;
+  RosterError error;
+  EXPECT_FALSE(ReadRosterBytes(
+      testing::XlsxWithSheet(R"(<row r="1"><c t="inlineStr"><is><t>张三</t></is></c></row>)", {},
+                             "<!DOCTYPE worksheet>"),
+      QStringLiteral("a.xlsx"), kDefault, roster, error));
+  EXPECT_EQ(error.kind, Kind::BrokenXml);
+  EXPECT_TRUE(EnglishText(error).contains(QStringLiteral("a document type declaration")))
+      << EnglishText(error).toStdString();
 }
 
 struct HeaderWord {
