@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -203,6 +204,8 @@ void PrintWindowFolderTest::replacingALongListLeavesNoStaleClassFile() {
     year << QStringLiteral("学生%1").arg(i);
   }
   SetUp(year);
+  // One worksheet page each: the files are what counts here, and 101 pupils stay quick.
+  Control<QSpinBox>("lastSheetBox")->setValue(1);
   QVERIFY(Run());
   const QStringList split = {"全班答案-1.pdf", "全班答案-2.pdf", "全班题目-1.pdf",
                              "全班题目-2.pdf"};
