@@ -17,16 +17,14 @@
 #include "pdf_target.h"
 #include "printer_queue.h"
 #include "qt_text/qt_text.h"
+#include "running_header.h"
 #include "sheet_font.h"
 #include "sheet_lines.h"
 
 namespace tessorin::paper {
 namespace {
 
-constexpr double kHeaderScale = 0.75;  // as the sets' running header
-constexpr double kMinHeaderPoints = 3;
 constexpr double kProbePoints = 100;
-constexpr int kHeaderFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
 }  // namespace
 
@@ -84,20 +82,12 @@ PaintedMarkingKey PaintMarkingKey(QPagedPaintDevice& device, QPainter& painter,
   const QFontMetricsF metrics(font, &device);
   SheetLines lines(QFont(font, &device));
 
-  QFont headerFont = SheetFont(font.pointSizeF() * kHeaderScale);
-  const QString widestHeader = ToQString(key.Header(888, 888));
-  const double headerWidth = QFontMetricsF(headerFont, &device).horizontalAdvance(widestHeader);
-  if (headerWidth > area.width()) {
-    headerFont.setPointSizeF(
-        std::max(kMinHeaderPoints, headerFont.pointSizeF() * area.width() / headerWidth * 0.98));
-  }
-  const double headerHeight =
-      QFontMetricsF(headerFont, &device).boundingRect(area, kHeaderFlags, widestHeader).height();
   const double line = metrics.lineSpacing();
-  const double ruleY = headerHeight + 0.25 * line;
-  const double sheetTop = headerHeight + 0.6 * line;
-  const double roomLines = std::max(area.height() - sheetTop, line) / line;
-  const MarkingKeyPlan plan = PlanMarkingKey(blocks, keyCells + kMarkingGapCells - 1, roomLines);
+  const RunningHeaderBand band(device, area, font.pointSizeF(), ToQString(key.Header(888, 888)),
+                               line);
+  const double sheetTop = band.SheetTop();
+  const MarkingKeyPlan plan =
+      PlanMarkingKey(blocks, keyCells + kMarkingGapCells - 1, band.RoomLines());
 
   PaintedMarkingKey painted;
   painted.fontPoints = font.pointSizeF();
@@ -110,11 +100,9 @@ PaintedMarkingKey PaintMarkingKey(QPagedPaintDevice& device, QPainter& painter,
     if (page > 0) {
       device.newPage();
     }
-    const QString header = ToQString(key.Header(static_cast<int>(page) + 1, painted.pages));
-    painter.setFont(headerFont);
-    painter.drawText(area, kHeaderFlags, header);
-    painter.drawLine(QPointF(0, ruleY), QPointF(area.width(), ruleY));
-    painted.drawn.Add(header);
+    const QString headerText = ToQString(key.Header(static_cast<int>(page) + 1, painted.pages));
+    band.Draw(painter, headerText);
+    painted.drawn.Add(headerText);
     for (const MarkingLine& placed : plan.pages[page]) {
       const double top = sheetTop + placed.row * pitch;
       if (placed.opens) {

@@ -12,17 +12,15 @@
 #include "paper/plan/paper_header.h"
 #include "paper/plan/text_blocks.h"
 #include "qt_text/qt_text.h"
+#include "running_header.h"
 #include "sheet_font.h"
 #include "sheet_lines.h"
 
 namespace tessorin::paper {
 namespace {
 
-constexpr double kHeaderScale = 0.75;  // the running header's size against the sheet lines'
-constexpr double kMinHeaderPoints = 3;
 constexpr double kProbePoints = 100;
 constexpr double kColumnGap = 1.1;  // a key column is this much wider than its widest line
-constexpr int kHeaderFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
 // The widest line of `blocks`, in device pixels.
 double Widest(const std::vector<TextBlock>& blocks, SheetLines& lines) {
@@ -189,22 +187,11 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, const PaperLayout
           ? WidestBelowHeaders(TextBlocks(set.sheets.problemsText), sheetLines)
           : 0;
 
-  // The header is measured at its longest page number, so every page keeps the same room. It
-  // stays one line: a long class or name sets it in smaller type (the font is fixed pitch, so
-  // its width follows its size).
-  QFont headerFont = SheetFont(font.pointSizeF() * kHeaderScale);
-  const QString widestHeader = ToQString(WidestRunningHeader(facts));
-  const double headerWidth = QFontMetricsF(headerFont, &device_).horizontalAdvance(widestHeader);
-  if (headerWidth > area.width()) {
-    headerFont.setPointSizeF(
-        std::max(kMinHeaderPoints, headerFont.pointSizeF() * area.width() / headerWidth * 0.98));
-  }
-  const double headerHeight =
-      QFontMetricsF(headerFont, &device_).boundingRect(area, kHeaderFlags, widestHeader).height();
   const double line = metrics.lineSpacing();
-  const double ruleY = headerHeight + 0.25 * line;
-  const double sheetTop = headerHeight + 0.6 * line;
-  const double roomLines = std::max(area.height() - sheetTop, line) / line;
+  const RunningHeaderBand band(device_, area, font.pointSizeF(),
+                               ToQString(WidestRunningHeader(facts)), line);
+  const double sheetTop = band.SheetTop();
+  const double roomLines = band.RoomLines();
   problems.planned = PlanPart(problems.blocks, problems.shape, roomLines);
   answers.planned = PlanPart(answers.blocks, answers.shape, roomLines);
 
@@ -238,9 +225,7 @@ PaintedSet SetPainter::Paint(const PaperSet& set, Parts parts, const PaperLayout
                                   {static_cast<int>(placed.front().block) + offset + 1,
                                    static_cast<int>(placed.back().block) + offset + 1},
                                   page, total));
-      painter_.setFont(headerFont);
-      painter_.drawText(area, kHeaderFlags, header);
-      painter_.drawLine(QPointF(0, ruleY), QPointF(area.width(), ruleY));
+      band.Draw(painter_, header);
       painted.drawn.Add(header);
       for (const PlacedBlock& at : placed) {
         const double top = sheetTop + at.row * pitch;
