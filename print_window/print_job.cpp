@@ -86,15 +86,22 @@ void PrintWindow::ChoosePrinter() {
   dialog.setObjectName(QStringLiteral("printDialog"));
   // A range past the job is allowed here and refused with the pages there are, not cut short.
   dialog.setMinMax(1, std::numeric_limits<int>::max());
-  if (dialog.exec() != QDialog::Accepted) {
-    statusLabel_->setText(QStringLiteral("没有打印"));
+  if (!Accepted(dialog)) {
     return;
   }
-  memory_.TakeFrom(*printer);
-  copiesBox_->setValue(printer->copyCount());
-  ShowPrinter();
   const bool twoSided = tessorin::paper::PrintsTwoSided(*printer);
   Print(std::move(printer), twoSided);
+}
+
+bool PrintWindow::Accepted(QPrintDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted) {
+    statusLabel_->setText(QStringLiteral("没有打印"));
+    return false;
+  }
+  memory_.TakeFrom(*dialog.printer());
+  copiesBox_->setValue(dialog.printer()->copyCount());
+  ShowPrinter();
+  return true;
 }
 
 std::optional<tessorin::paper::SentJob> PrintWindow::CountJob(const QPrinter& printer,
@@ -251,13 +258,9 @@ void PrintWindow::ChooseMarkingKeyPrinter() {
   QPrintDialog dialog(printer.get(), this);
   dialog.setObjectName(QStringLiteral("markingKeyPrintDialog"));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  if (dialog.exec() != QDialog::Accepted) {
-    statusLabel_->setText(QStringLiteral("没有打印"));
+  if (!Accepted(dialog)) {
     return;
   }
-  memory_.TakeFrom(*printer);
-  copiesBox_->setValue(printer->copyCount());
-  ShowPrinter();
   const bool toFile = printer->outputFormat() == QPrinter::PdfFormat;
   const Scale scale = AskAboutMargins(*printer);
   if (scale == Scale::Cancel) {

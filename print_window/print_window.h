@@ -19,6 +19,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrintDialog;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
@@ -90,6 +91,9 @@ private:
   // The print job's steps, from every way of printing: what is sent is counted from the job
   // itself, a printer that cannot print the margins is asked about, a big job is confirmed.
   [[nodiscard]] std::unique_ptr<QPrinter> NewPrinter() const;
+  // Shows `dialog`; accepted, its printer and copies are remembered and shown, and otherwise
+  // the status line says nothing was printed.
+  [[nodiscard]] bool Accepted(QPrintDialog& dialog);
   [[nodiscard]] std::optional<tessorin::paper::SentJob> CountJob(const QPrinter& printer,
                                                                  bool twoSided);
   enum class Scale { Actual, Fit, Cancel };
