@@ -13,10 +13,7 @@ namespace {
 
 QString Family() { return QString::fromUtf16(kSheetFamily); }
 
-QString CodePoint(char32_t c) {
-  return QStringLiteral("U+%1 (%2)")
-      .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'), QString::fromUcs4(&c, 1));
-}
+QString CodePoint(char32_t c) { return ToQString(CodePointText(c)); }
 
 }  // namespace
 
@@ -26,8 +23,7 @@ QString FontGap::English(const QString& where) const {
         .arg(Family());
   }
   if (pupil) {
-    return QStringLiteral("%1: the class or name holds %2, which the font %3 lacks; remove it")
-        .arg(where, CodePoint(character), Family());
+    return ToQString(LackingCharacterEnglish(View(where), character));
   }
   return QStringLiteral(
              "the font %1 has no character %2; it cannot be printed (the font comes with the "
@@ -40,8 +36,7 @@ QString FontGap::Chinese(const QString& where) const {
     return QStringLiteral("没有安装字体 %1；请安装 Debian 软件包 fonts-noto-cjk").arg(Family());
   }
   if (pupil) {
-    return QStringLiteral("%1：班级或姓名里有字符 %2，字体 %3 里没有这个字符；请把它删掉")
-        .arg(where, CodePoint(character), Family());
+    return ToQString(LackingCharacterChinese(View(where), character));
   }
   return QStringLiteral(
              "字体 %1 里没有字符 %2，无法打印（该字体来自 Debian 软件包 fonts-noto-cjk）")

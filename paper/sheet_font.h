@@ -5,13 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "paper/plan/lacking_character.h"
 #include "paper_set.h"
 
 namespace tessorin::paper {
-
-/// The family every sheet is printed in: fixed pitch, Latin one cell and CJK two, so the
-/// columns of the built lines stay columns on paper.
-inline constexpr char16_t kSheetFamily[] = u"Noto Sans Mono CJK SC";
 
 /// The sheet font at `points`, kerning off so each line is as wide as its characters.
 [[nodiscard]] QFont SheetFont(double points);

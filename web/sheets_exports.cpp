@@ -7,6 +7,7 @@
 
 #include "exchange.h"
 #include "paper/plan/entry_limit.h"
+#include "paper/plan/lacking_character.h"
 #include "paper/plan/marking_key_plan.h"
 #include "paper/plan/page_plan.h"
 #include "paper/plan/paper_header.h"
@@ -14,6 +15,7 @@
 #include "paper/plan/running_header.h"
 #include "paper/plan/same_set.h"
 #include "paper/plan/text_blocks.h"
+#include "sheet_font_cover.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
@@ -159,6 +161,17 @@ void tw_long_entry(std::uint32_t classUnits, std::uint32_t nameUnits, std::uint3
   const Entries entries = EntriesOf(classUnits, nameUnits);
   const auto tooLong = paper::LongEntryOf(0, entries.classText, entries.nameText);
   SetResult(tooLong ? tooLong->Chinese(InputPart(classUnits + nameUnits, whereUnits))
+                    : std::u16string());
+}
+
+/// The first character of the pupil's class or name that the sheets' font lacks, as one Chinese
+/// line naming `where` (the input's third part); an empty result when the font draws them all.
+void tw_lacking_character(std::uint32_t classUnits, std::uint32_t nameUnits,
+                          std::uint32_t whereUnits) {
+  const Entries entries = EntriesOf(classUnits, nameUnits);
+  const auto lacking = FirstLacking(entries.classText, entries.nameText);
+  SetResult(lacking ? paper::LackingCharacterChinese(
+                          InputPart(classUnits + nameUnits, whereUnits), *lacking)
                     : std::u16string());
 }
 
