@@ -363,7 +363,7 @@ bool PrintWindow::ReadList(const QString& path, bool keepSeed) {
   errorLabel_->clear();
   QStringList notes;
   if (!roster.sheetName.isEmpty()) {
-    notes << QStringLiteral("读取了工作表“%1”，第一张工作表没有姓名列").arg(roster.sheetName);
+    notes << tessorin::ToQString(tessorin::roster::ChineseSheetNote(tessorin::View(roster.sheetName)));
   }
   if (!roster.skippedLines.empty()) {
     notes << tessorin::ToQString(tessorin::roster::ChineseSkippedNote(roster.skippedLines));

@@ -23,8 +23,19 @@ std::string file;                     // the bytes of the list being read
 std::string part;                     // an inflated part on its way in
 WebCodecs codecs;
 
+// What the teacher is told beside the count: the sheet read, when not the first, and the
+// title lines passed over, as the print window says them.
+std::u16string NoteOf(std::u16string_view sheetName, const std::vector<int>& skippedLines) {
+  std::u16string note = roster::ChineseSheetNote(sheetName);
+  const std::u16string skipped = roster::ChineseSkippedNote(skippedLines);
+  if (!note.empty() && !skipped.empty()) {
+    note += u"；";
+  }
+  return note + skipped;
+}
+
 void SetPupils(const std::vector<roster::ListedPupil>& pupils, const std::vector<int>& skippedLines,
-               std::u16string_view listClass = {}) {
+               std::u16string_view listClass = {}, std::u16string_view sheetName = {}) {
   JsonWriter json;
   json.Raw(u"{\"pupils\":[");
   bool first = true;
@@ -33,7 +44,7 @@ void SetPupils(const std::vector<roster::ListedPupil>& pupils, const std::vector
     json.Raw(u",").Number(pupil.line).Raw(u"]");
     first = false;
   }
-  json.Raw(u"],\"note\":").String(roster::ChineseSkippedNote(skippedLines));
+  json.Raw(u"],\"note\":").String(NoteOf(sheetName, skippedLines));
   json.Raw(u",\"listClass\":").String(listClass).Raw(u"}");
   SetResult(json.Take());
 }
@@ -122,7 +133,7 @@ void tw_roster_read(std::uint32_t defaultClassUnits, std::uint32_t nameUnits) {
       const bool named =
           source == roster::ClassSource::Title || source == roster::ClassSource::Sheet;
       SetPupils(reading.list.pupils, reading.list.skippedLines,
-                named ? reading.list.classes.front() : std::u16string());
+                named ? reading.list.classes.front() : std::u16string(), reading.list.sheetName);
       return;
     }
     case roster::ListReading::Outcome::Refused:

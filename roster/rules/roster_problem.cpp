@@ -96,7 +96,9 @@ std::u16string EnglishMessage(const RosterProblem& p, std::u16string_view listNa
     case Kind::UnsupportedFormat:
       return where + u"cannot read " + detail + u" files" + kSaveAs;
     case Kind::EncryptedWorkbook:
-      return where + u"the workbook has a password; remove it" + kSaveAs;
+      return where +
+             u"the workbook has a password; open it in a spreadsheet program, remove the "
+             u"password, then save it as .xlsx or .csv";
     case Kind::BadCellReference:
       return where + u"the cell reference '" + detail + u"' is past the last column (XFD)" +
              kSaveAs;
@@ -149,7 +151,7 @@ std::u16string ChineseMessage(const RosterProblem& p, std::u16string_view listNa
              (p.chineseDetail.empty() ? detail : OneLine(p.chineseDetail));
     case Kind::TooLarge:
       return where + u"文件太大，不像是班级名单（最多 " + Number(kMaxFileBytes >> 20) +
-             u" MiB，工作簿解压后最多 " + Number(kMaxUnpackedBytes >> 20) + u" MiB）";
+             u" 兆字节，工作簿解压后最多 " + Number(kMaxUnpackedBytes >> 20) + u" 兆字节）";
     case Kind::NotText:
       return where +
              u"这一行不是有效的 UTF-8 文本，整个文件也不是 GB18030 文本；"
@@ -165,7 +167,8 @@ std::u16string ChineseMessage(const RosterProblem& p, std::u16string_view listNa
     case Kind::UnsupportedFormat:
       return where + u"无法读取 " + detail + u" 文件；" + kSaveAsChinese;
     case Kind::EncryptedWorkbook:
-      return where + u"工作簿设有密码；请去掉密码后，" + kSaveAsChinese;
+      // Saved again as it is, the copy keeps its password: it must go first.
+      return where + u"工作簿设有密码；请用表格软件打开它，去掉密码后再另存为 .xlsx 或 .csv";
     case Kind::BadCellReference:
       return where + u"单元格位置“" + detail + u"”超出了最后一列（XFD）；" + kSaveAsChinese;
     case Kind::UnclosedQuote:
@@ -231,6 +234,13 @@ std::u16string ChineseSkippedNote(const std::vector<int>& skippedLines) {
     return {};
   }
   return u"跳过了第 " + LineRuns(skippedLines, u"、") + u" 行的标题";
+}
+
+std::u16string ChineseSheetNote(std::u16string_view sheetName) {
+  if (sheetName.empty()) {
+    return {};
+  }
+  return u"读取了工作表“" + OneLine(sheetName) + u"”，第一张工作表没有姓名列";
 }
 
 std::u16string EnglishSkippedNote(const std::vector<int>& skippedLines) {

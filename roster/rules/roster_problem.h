@@ -61,6 +61,10 @@ struct RosterProblem {
 [[nodiscard]] std::u16string ChineseSkippedNote(const std::vector<int>& skippedLines);
 [[nodiscard]] std::u16string EnglishSkippedNote(const std::vector<int>& skippedLines);
 
+/// The sheet read when a workbook's list is not on its first sheet, or nothing:
+/// "读取了工作表“名单”，第一张工作表没有姓名列".
+[[nodiscard]] std::u16string ChineseSheetNote(std::u16string_view sheetName);
+
 /// `text` on one line: control characters, line and paragraph separators shown as escapes
 /// (\n, \u{1B}), so no file name or cell can break a message or steer a terminal.
 [[nodiscard]] std::u16string OneLine(std::u16string_view text);

@@ -806,6 +806,33 @@ TEST(RosterMessages, ChineseMessagesCarryNoEnglishReason) {
   EXPECT_TRUE(ChineseText(error).contains(QStringLiteral("另存为")));
 }
 
+// A teacher reads 兆字节, not MiB; a workbook saved again with its password keeps it, so the
+// password goes first.
+TEST(RosterMessages, ChineseMessagesSayUnitsAndStepsATeacherFollows) {
+  RosterError error;
+  error.path = QStringLiteral("名单.xlsx");
+  error.kind = Kind::TooLarge;
+  EXPECT_EQ(ChineseText(error),
+            QStringLiteral("名单.xlsx：文件太大，不像是班级名单（最多 10 兆字节，工作簿解压后最多 32 "
+                           "兆字节）"));
+  error.kind = Kind::EncryptedWorkbook;
+  const QString encrypted = ChineseText(error);
+  EXPECT_LT(encrypted.indexOf(QStringLiteral("去掉密码")), encrypted.indexOf(QStringLiteral("另存为")))
+      << encrypted.toStdString();
+  EXPECT_GE(encrypted.indexOf(QStringLiteral("去掉密码")), 0) << encrypted.toStdString();
+  const QString english = EnglishText(error);
+  EXPECT_LT(english.indexOf(QStringLiteral("remove the password")), english.indexOf(QStringLiteral("save it")))
+      << english.toStdString();
+  EXPECT_GE(english.indexOf(QStringLiteral("remove the password")), 0) << english.toStdString();
+}
+
+TEST(RosterMessages, NameTheSheetReadOnlyWhenItIsNotTheFirst) {
+  EXPECT_EQ(tessorin::roster::ChineseSheetNote(u""), u"");
+  EXPECT_EQ(tessorin::roster::ChineseSheetNote(u"花名册"),
+            u"读取了工作表“花名册”，第一张工作表没有姓名列");
+  EXPECT_EQ(tessorin::roster::ChineseSheetNote(u"名\n单"), u"读取了工作表“名\\n单”，第一张工作表没有姓名列");
+}
+
 TEST(PupilFileName, KeepsPupilsOfOneNameApartAndEveryFileInsideItsFolder) {
   EXPECT_NE(PupilFileName(1, 2, QStringLiteral("张三")),
             PupilFileName(2, 2, QStringLiteral("张三")));
