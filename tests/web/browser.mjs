@@ -59,9 +59,27 @@ export async function openPage(browser, url = singleFile) {
   await page.evaluateOnNewDocument(() => {
     window.print = () => { window.printed = (window.printed ?? 0) + 1; };
   });
+  // Each page opens as on a first visit: what an earlier test kept in this browser (file://
+  // pages share one store) is cleared before the page reads it. A reload keeps what it kept.
+  const firstVisit = await page.evaluateOnNewDocument(() => {
+    try {
+      localStorage.clear();
+    } catch {
+      // no storage, nothing kept
+    }
+  });
   await page.goto(url);
+  await page.removeScriptToEvaluateOnNewDocument(firstVisit.identifier);
   await page.waitForSelector('body[data-ready]', { timeout: 15000 });
   return page;
+}
+
+// The page opened again in the same tab, as on a later visit (through a blank page: an address
+// that differs only after # would not load it again).
+export async function visitAgain(page, url = singleFile) {
+  await page.goto('about:blank');
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready]', { timeout: 15000 });
 }
 
 // Replaces what a box holds as a teacher would: select all, then type.

@@ -4,12 +4,13 @@ import { Parts, openCore } from './core.js';
 import { readClassFile, readTypedList } from './class_list.js';
 import { LineWidths, blankPage, setPages } from './paper_layout.js';
 import { markingPages } from './marking_layout.js';
+import { kMaxSeed, kMaxSet, wholeNumber } from './numbers.js';
+import { askedByAddress, showInAddress } from './address.js';
+import { Memory } from './memory.js';
+import { Visits } from './visits.js';
 
 // The parts choice that puts every pupil's problems first and gathers the keys after them.
 const kKeysAtEnd = 3;
-
-const kMaxSet = 100000;  // as tessorin-sheets --set
-const kMaxSeed = 4294967295;
 
 const $ = (id) => document.getElementById(id);
 
@@ -49,28 +50,18 @@ function clearMessages() {
   kMessagePlaces.forEach((where) => showError('', where));
 }
 
-// A whole number from min to max, or null; full-width digits, as a Chinese input method types
-// them, count as digits.
-function wholeNumber(typed, min, max) {
-  const text = typed.replace(/[０-９]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0));
-  if (!/^\s*\d{1,10}\s*$/.test(text)) {
-    return null;
+// The set the address names, or null; one it cannot name is said beside the seed.
+function addressSet() {
+  const asked = askedByAddress();
+  if (asked?.error) {
+    throw new Said(asked.error, 'set-error');
   }
-  const value = Number(text);
-  return value >= min && value <= max ? value : null;
-}
-
-// Seed and set from the address: #seed=N&set=K.
-function fromAddress() {
-  const fields = new URLSearchParams(location.hash.slice(1));
-  return {
-    seed: wholeNumber(fields.get('seed') ?? '', 0, kMaxSeed),
-    set: wholeNumber(fields.get('set') ?? '', 1, kMaxSet),
-  };
+  return asked;
 }
 
 class Page {
-  constructor(core) {
+  // `first` is the { seed, set } the boxes start at.
+  constructor(core, first) {
     this.core = core;
     this.shown = null;  // { seed, set } of the sheets in the boxes
     this.built = null;  // their texts as built, CR LF and all
@@ -79,9 +70,9 @@ class Page {
     this.position = null;  // { seed, set }: the set the core's generator would build next
     this.classJob = false;  // the print-out holds a class's pages, for the print just asked
     this.partsChosen = false;  // the teacher picked 内容
-    const asked = fromAddress();
-    $('seed').value = String(asked.seed ?? core.clockSeed());
-    $('set').value = String(asked.set ?? 1);
+    this.onMade = () => {};  // (seed, last set) whenever sets are made
+    $('seed').value = String(first.seed);
+    $('set').value = String(first.set);
   }
 
   // The seed and set the next press makes: the next in the sequence of what is shown, unless
@@ -129,6 +120,8 @@ class Page {
     $('Text2').value = this.built.answers;
     $('seed').value = String(wanted.seed);
     $('set').value = String(wanted.set);
+    showInAddress(wanted);
+    this.onMade(wanted.seed, wanted.set);
     loadNamesFace(this.builtFor.classText + this.builtFor.nameText);
   }
 
@@ -275,6 +268,7 @@ class Page {
       this.core.markingAdd(classText, nameText, built.answers, wanted.set + index);
     });
     this.position = null;
+    this.onMade(wanted.seed, wanted.set + list.pupils.length - 1);
     const written = list.pupils.map(([classText, nameText]) => classText + nameText).join('');
     await document.fonts.load(`16px "Tessorin Mono"`, `${written}批改答案续、（） `);
     const pages = markingPages(this.core, new LineWidths(document));
@@ -334,6 +328,7 @@ class Page {
     const pages = await this.printPupils(list.pupils, wanted.seed, wanted.set,
                                          (line) => `${listName}第 ${line} 行`, sameSet);
     this.classJob = true;
+    this.onMade(wanted.seed, sameSet ? wanted.set : wanted.set + list.pupils.length - 1);
     $('class-note').textContent = sameSet
       ? `全班 ${list.pupils.length} 人，共 ${pages} 页；题目编号 ${wanted.seed}，全班同一套：第 ${wanted.set} 套`
       : `全班 ${list.pupils.length} 人，共 ${pages} 页；题目编号 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套`;
@@ -395,9 +390,35 @@ async function copyBox(id) {
   await navigator.clipboard.writeText($(id).value.replace(/\r?\n/g, '\r\n'));
 }
 
+// The set the boxes start at: the address's, else the one after the last made on this machine,
+// else the first of a seed from the clock.
+function firstSet(core, kept) {
+  try {
+    const asked = addressSet();
+    if (asked) {
+      return asked;
+    }
+  } catch (error) {
+    showError(error.message, error.where);
+  }
+  return kept ?? { seed: core.clockSeed(), set: 1 };
+}
+
 async function start() {
   const core = await openCore(globalThis.createTessorin, compiledModule());
-  const page = new Page(core);
+  const visits = new Visits(new Memory());
+  const restored = visits.restore();
+  const page = new Page(core, firstSet(core, restored.next));
+  page.partsChosen = restored.partsChosen;
+  page.onMade = (seed, lastSet) => visits.madeSets(seed, lastSet);
+  visits.watch();
+  // An address edited in the open tab makes the set it names.
+  window.addEventListener('hashchange', guarded(() => {
+    const asked = addressSet();
+    if (asked) {
+      page.show(asked);
+    }
+  }, 'set-error'));
   $('Command1').addEventListener('click', guarded(() => page.press()));
   $('print-one').addEventListener('click', guarded(() => page.printOne()));
   $('print-class').addEventListener('click', guarded(() => page.printClass()));
@@ -406,6 +427,7 @@ async function start() {
     const file = event.target.files[0];
     if (file) {
       await page.openClassFile(file);
+      visits.listOpened(file.name);
     }
   }, 'class-error'));
   // A message goes once what it was about is typed again.
