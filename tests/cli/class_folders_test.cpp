@@ -15,25 +15,18 @@
 #include "paper/paper_set.h"
 #include "paper/set_pdf.h"
 #include "support/run_process.h"
+#include "support/test_files.h"
 
 namespace {
+
+using tessorin::testing::ReadFile;
+using tessorin::testing::WriteFile;
 
 using tessorin::paper::BuildPaperSets;
 using tessorin::paper::PaperSet;
 using tessorin::paper::Parts;
 using tessorin::testing::ProcessResult;
 using tessorin::testing::Sheets;
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The `set`-th set of `seed` for one pupil, as the command writes a pupil's file.
 PaperSet SetOf(std::uint32_t seed, std::uint64_t set, const QString& classText,
@@ -57,7 +50,7 @@ protected:
 // and nothing but the two folders in --out.
 TEST_F(ClassFolders, SeveralClassesGoIntoAFolderEach) {
   const QString list = Path("year.csv");
-  WriteFile(list, "姓名,班级\r\n张三,四(1)班\r\n李四,四(2)班\r\n王五,四(1)班\r\n");
+  ASSERT_TRUE(WriteFile(list, "姓名,班级\r\n张三,四(1)班\r\n李四,四(2)班\r\n王五,四(1)班\r\n"));
   const QString out = Path("out");
   const ProcessResult run = Sheets({"--roster", list, "--out", out, "--seed", "5"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -118,7 +111,7 @@ TEST_F(ClassFolders, ClassesWithoutAFolderOfTheirOwnAreRefused) {
              "line 4: the pupil has no class, and the list holds several classes"}}) {
     SCOPED_TRACE(c.name);
     const QString list = Path("list.csv");
-    WriteFile(list, c.list);
+    ASSERT_TRUE(WriteFile(list, c.list));
     const QString out = Path("refused");
     const ProcessResult run = Sheets({"--roster", list, "--out", out, "--seed", "1"});
     EXPECT_EQ(run.exitCode, 2);
@@ -175,7 +168,7 @@ TEST_F(ClassFolders, TheClassTheListNamesIsUsedAndSaid) {
        }) {
     SCOPED_TRACE(c.name);
     const QString list = dir_.filePath(QString::fromUtf8(c.file));
-    WriteFile(list, c.bytes);
+    ASSERT_TRUE(WriteFile(list, c.bytes));
     const QString out = Path("out-") + QString::fromUtf8(c.file);
     const ProcessResult run =
         Sheets(QStringList{"--roster", list, "--out", out, "--seed", "8"} + c.extra);

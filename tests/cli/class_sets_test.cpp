@@ -11,8 +11,11 @@
 
 #include "support/pdf_text.h"
 #include "support/run_process.h"
+#include "support/test_files.h"
 
 namespace {
+
+using tessorin::testing::WriteFile;
 
 using tessorin::testing::PdfInfo;
 using tessorin::testing::PdfPageLines;
@@ -20,12 +23,6 @@ using tessorin::testing::ProcessResult;
 using tessorin::testing::RunProcess;
 using tessorin::testing::Sheets;
 using tessorin::testing::WithoutSpaces;
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(bytes);
-}
 
 // The keys the command writes as text for `count` sets from `set` on, each as its worksheet
 // pages of lines, spaces out.
@@ -102,7 +99,7 @@ class ClassSets : public ::testing::Test {
 protected:
   QString List(const QByteArray& text) {
     const QString path = dir_.filePath(QStringLiteral("list.txt"));
-    WriteFile(path, text);
+    EXPECT_TRUE(WriteFile(path, text));
     return path;
   }
   QTemporaryDir dir_;
@@ -255,7 +252,7 @@ TEST_F(ClassSets, TheMarkingKeyGoesInWithTheRunAndSameSetNeedsARoster) {
   const QString list = List("甲\n乙\n");
   const QString out = dir_.filePath(QStringLiteral("out"));
   QDir().mkpath(out);
-  WriteFile(out + QStringLiteral("/批改答案.pdf"), "earlier");
+  ASSERT_TRUE(WriteFile(out + QStringLiteral("/批改答案.pdf"), "earlier"));
   const ProcessResult refused = Sheets({"--roster", list, "--out", out, "--seed", "3"});
   EXPECT_NE(refused.exitCode, 0);
   EXPECT_TRUE(refused.err.contains("批改答案.pdf")) << refused.err.toStdString();

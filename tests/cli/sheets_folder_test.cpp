@@ -19,9 +19,12 @@
 
 #include "support/pdf_text.h"
 #include "support/run_process.h"
+#include "support/test_files.h"
 #include "support/usb_stick.h"
 
 namespace {
+
+using tessorin::testing::WriteFile;
 
 using tessorin::testing::ProcessResult;
 using tessorin::testing::RunProcess;
@@ -29,12 +32,6 @@ using tessorin::testing::Sheets;
 using Files = std::map<QString, QByteArray>;
 
 const QString kSheets = QStringLiteral(TESSORIN_SHEETS_PATH);
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(bytes);
-}
 
 // The files a teacher sees in a folder, with their bytes.
 Files Visible(const QString& folder) {
@@ -64,7 +61,7 @@ QString ClassList(const QString& folder, int count) {
     names += QStringLiteral("学生%1\n").arg(i, 2, 10, QChar(u'0')).toUtf8();
   }
   const QString path = QDir(folder).filePath(QStringLiteral("class.txt"));
-  WriteFile(path, names);
+  EXPECT_TRUE(WriteFile(path, names));
   return path;
 }
 
@@ -199,7 +196,7 @@ TEST_F(SheetsFolder, EachFolderFaultIsSaidInOneLine) {
     QStringList program{kSheets};
     std::unique_ptr<tessorin::testing::UsbStick> stick;
     if (kind == u"file") {
-      WriteFile(out, "a file");
+      ASSERT_TRUE(WriteFile(out, "a file"));
     } else if (kind.startsWith(u"lock")) {
       ASSERT_TRUE(QDir().mkpath(out));
       if (kind == u"lock folder") {
@@ -271,7 +268,7 @@ TEST_F(SheetsFolder, UsbSticksTakeARunAndASecondOne) {
   }
   EXPECT_EQ(Hidden(out), QStringList({".tessorin-files.txt", ".tessorin-sheets.lock"}));
 
-  WriteFile(list, "Tom\nAnn\n");
+  ASSERT_TRUE(WriteFile(list, "Tom\nAnn\n"));
   const QString fatOut = QString::fromStdString(fat.Path()) + QStringLiteral("/class");
   const ProcessResult onFat = Sheets(Roster(list, fatOut, 1));
   EXPECT_EQ(onFat.exitCode, 1);

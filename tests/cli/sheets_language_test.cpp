@@ -11,20 +11,17 @@
 #include <QTemporaryDir>
 
 #include "support/run_process.h"
+#include "support/test_files.h"
 
 namespace {
+
+using tessorin::testing::WriteFile;
 
 using tessorin::testing::ProcessResult;
 using tessorin::testing::Sheets;
 
 const QStringList kEnglish{"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 const QStringList kChinese{"LANG=zh_CN.UTF-8", "LC_ALL="};
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 std::string Err(const ProcessResult& run) { return run.err.toStdString(); }
 
@@ -149,7 +146,7 @@ TEST_F(SheetsLanguage, ClosedOutputInEitherLanguage) {
 // A class list is refused in the words the print window uses for it, or in English.
 TEST_F(SheetsLanguage, RefusedClassListInEitherLanguage) {
   const QString list = Path("名单.txt");
-  WriteFile(list, "# 还没有学生\n");
+  ASSERT_TRUE(WriteFile(list, "# 还没有学生\n"));
   const QStringList arguments{"--roster", list, "--out", Path("out")};
   const ProcessResult english = Sheets(arguments, kEnglish);
   EXPECT_EQ(english.exitCode, 2);
@@ -178,7 +175,7 @@ TEST_F(SheetsLanguage, ReportLinesInEitherLanguage) {
   EXPECT_FALSE(chinese.out.isEmpty());
 
   const QString list = Path("list.txt");
-  WriteFile(list, "期中练习\n姓名\n甲\n");
+  ASSERT_TRUE(WriteFile(list, "期中练习\n姓名\n甲\n"));
   const QStringList arguments{"--roster", list, "--out",    Path("out"),
                               "--seed",   "7",  "--sheets", "1-1"};
   const ProcessResult titled = Sheets(arguments, kEnglish);
@@ -221,9 +218,9 @@ TEST_F(SheetsLanguage, TheLocaleIsChosenAsPosixOrdersIt) {
 // PDF, and words a teacher types as they are (--part's values, the header name).
 TEST_F(SheetsLanguage, NoEnglishWordUnderChinese) {
   const QString list = Path("list.txt");
-  WriteFile(list, "姓名\n甲\n");
-  WriteFile(Path("digits.txt"), "12345\n");
-  WriteFile(Path("afile"), "");
+  ASSERT_TRUE(WriteFile(list, "姓名\n甲\n"));
+  ASSERT_TRUE(WriteFile(Path("digits.txt"), "12345\n"));
+  ASSERT_TRUE(WriteFile(Path("afile"), ""));
   const QString longClass(41, u'班');
   const QList<QStringList> runs{
       {"--roster", Path("digits.txt"), "--out", Path("out")},

@@ -25,8 +25,12 @@
 #include "support/fifo_reader.h"
 #include "support/pdf_text.h"
 #include "support/run_process.h"
+#include "support/test_files.h"
 
 namespace {
+
+using tessorin::testing::ReadFile;
+using tessorin::testing::WriteFile;
 
 using tessorin::paper::BuildPaperSets;
 using tessorin::paper::Parts;
@@ -35,17 +39,6 @@ using tessorin::testing::ProcessResult;
 using tessorin::testing::ReadFifo;
 using tessorin::testing::RunProcess;
 using tessorin::testing::Sheets;
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The PDF of the `set`-th set of `seed` for one pupil, as this process renders it.
 QByteArray ExpectedPdf(std::uint32_t seed, std::uint64_t set, const QString& classText,
@@ -67,11 +60,11 @@ bool IsCharacterDevice(const QString& path) {
 QString NoFonts(const QTemporaryDir& dir) {
   QDir(dir.path()).mkpath(QStringLiteral("fonts"));
   const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
-  WriteFile(conf,
-            QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
+  EXPECT_TRUE(WriteFile(
+      conf, QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
                            "<cachedir>%2</cachedir></fontconfig>\n")
                 .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
-                .toUtf8());
+                .toUtf8()));
   return QStringLiteral("FONTCONFIG_FILE=") + conf;
 }
 
@@ -121,7 +114,7 @@ TEST_F(SheetsPdf, AFileInAReadOnlyFolderIsRefusedAndLeftAsItWas) {
   const QString folder = dir_.filePath(QStringLiteral("locked"));
   const QString target = folder + QStringLiteral("/old.pdf");
   ASSERT_TRUE(QDir().mkpath(folder));
-  WriteFile(target, "old");
+  ASSERT_TRUE(WriteFile(target, "old"));
   QStringList command{QStringLiteral(TESSORIN_SHEETS_PATH), "--pdf", target, "--seed", "1"};
   ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
@@ -167,7 +160,7 @@ TEST_F(SheetsPdf, ADeviceIsWrittenInPlaceAndAFullOneFailsWithOneLine) {
 TEST_F(SheetsPdf, ALinkIsFollowedNotReplaced) {
   const QString file = dir_.filePath(QStringLiteral("real.pdf"));
   const QString link = dir_.filePath(QStringLiteral("link.pdf"));
-  WriteFile(file, "old");
+  ASSERT_TRUE(WriteFile(file, "old"));
   ASSERT_TRUE(QFile::link(file, link));
   ASSERT_EQ(Sheets({"--pdf", link, "--seed", "4"}).exitCode, 0);
   EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -176,9 +169,9 @@ TEST_F(SheetsPdf, ALinkIsFollowedNotReplaced) {
 
 TEST_F(SheetsPdf, WithoutTheFontNothingIsWritten) {
   const QString pdf = dir_.filePath(QStringLiteral("kept.pdf"));
-  WriteFile(pdf, "kept");
+  ASSERT_TRUE(WriteFile(pdf, "kept"));
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   for (const QStringList& arguments :
        {QStringList{"--pdf", pdf, "--seed", "1"}, QStringList{"--roster", roster, "--out", out}}) {
@@ -202,7 +195,7 @@ TEST_F(SheetsPdf, ACharacterTheFontLacksStopsBeforeWriting) {
   EXPECT_FALSE(QFileInfo::exists(pdf));
 
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "姓名\n张三\n李\u200B四\n");
+  ASSERT_TRUE(WriteFile(roster, "姓名\n张三\n李\u200B四\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult listed = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   EXPECT_EQ(listed.exitCode, 2);
@@ -216,7 +209,7 @@ TEST_F(SheetsPdf, ACharacterTheFontLacksStopsBeforeWriting) {
 
 TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "# 四年级二班\n学生甲\n\n四(3)班\t学生乙\r\n  学生丙  \n");
+  ASSERT_TRUE(WriteFile(roster, "# 四年级二班\n学生甲\n\n四(3)班\t学生乙\r\n  学生丙  \n"));
   const QString out = dir_.filePath(QStringLiteral("pdfs/new"));
   const ProcessResult run =
       Sheets({"--roster", roster, "--out", out, "--seed", "9", "--class", "四(2)班"});
@@ -236,7 +229,7 @@ TEST_F(SheetsPdf, RosterWritesOneFilePerPupilInOrderContinuingTheSequence) {
 // A lost set made again: the pupil listed alone from their set keeps their number in the file.
 TEST_F(SheetsPdf, AReprintFromASetKeepsThePupilsNumber) {
   const QString roster = dir_.filePath(QStringLiteral("again.txt"));
-  WriteFile(roster, "学生乙\n");
+  ASSERT_TRUE(WriteFile(roster, "学生乙\n"));
   const QString out = dir_.filePath(QStringLiteral("again"));
   const ProcessResult run = Sheets(
       {"--roster", roster, "--out", out, "--seed", "9", "--set", "12", "--class", "四(3)班"});
@@ -251,7 +244,7 @@ TEST_F(SheetsPdf, AReprintFromASetKeepsThePupilsNumber) {
 // keys apart. --part both puts each pupil's key back in their own file.
 TEST_F(SheetsPdf, RosterWritesTheClassInOneFileForProblemsAndOneForKeys) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n乙\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n乙\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "5", "--part", "both"}).exitCode,
             0);
@@ -289,7 +282,7 @@ TEST_F(SheetsPdf, ALongListSplitsTheClassFilesAHundredPupilsEach) {
   for (int i = 1; i <= 101; ++i) {
     names += QStringLiteral("学生%1\n").arg(i).toUtf8();
   }
-  WriteFile(roster, names);
+  ASSERT_TRUE(WriteFile(roster, names));
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run =
       Sheets({"--roster", roster, "--out", out, "--seed", "4", "--sheets", "1"});
@@ -316,7 +309,7 @@ TEST_F(SheetsPdf, AHundredPupilsStayInOneClassFileEach) {
   for (int i = 1; i <= 100; ++i) {
     names += QStringLiteral("学生%1\n").arg(i).toUtf8();
   }
-  WriteFile(roster, names);
+  ASSERT_TRUE(WriteFile(roster, names));
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run =
       Sheets({"--roster", roster, "--out", out, "--seed", "4", "--sheets", "1"});
@@ -384,7 +377,7 @@ TEST_F(SheetsPdf, PartChoosesWhatAPdfHolds) {
 // pupil's sheets.
 TEST_F(SheetsPdf, KeysAloneSayItInTheirNameAndTitle) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n乙\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n乙\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run =
       Sheets({"--roster", roster, "--out", out, "--seed", "4", "--part", "answers"});
@@ -427,7 +420,7 @@ TEST(ClassPdf, EveryPupilStartsOnAnOddPage) {
 
 TEST_F(SheetsPdf, SaysWhichTitleRowsItSkipped) {
   const QString roster = dir_.filePath(QStringLiteral("名单.csv"));
-  WriteFile(roster, "四年级(2)班学生名单,,\n学号,姓　名,性别\n20230101,张三,男\n");
+  ASSERT_TRUE(WriteFile(roster, "四年级(2)班学生名单,,\n学号,姓　名,性别\n20230101,张三,男\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -437,10 +430,11 @@ TEST_F(SheetsPdf, SaysWhichTitleRowsItSkipped) {
 
 TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster,
-            "../x\na/b\nc\x01"
-            "d\n.hidden\nC:\\\\e\n" +
-                QString(40, QChar(u'长')).toUtf8() + "\n");  // the longest name paper holds
+  ASSERT_TRUE(WriteFile(roster,
+                        "../x\na/b\nc\x01"
+                        "d\n.hidden\nC:\\\\e\n" +
+                            QString(40, QChar(u'长')).toUtf8() +
+                            "\n"));  // the longest name paper holds
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -453,7 +447,7 @@ TEST_F(SheetsPdf, HostileNamesStayInsideTheFolder) {
 
 TEST_F(SheetsPdf, ShowsProgressOnATerminalAndNeedsNoReachableDisplay) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n乙\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n乙\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   // script(1) gives the command a terminal; DISPLAY names a server that is not there.
   const ProcessResult run = RunProcess(
@@ -484,7 +478,7 @@ class SheetsPdfBadRoster : public ::testing::TestWithParam<BadRoster> {};
 TEST_P(SheetsPdfBadRoster, IsRefusedBeforeAnythingIsWritten) {
   QTemporaryDir dir;
   const QString roster = dir.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, GetParam().content);
+  ASSERT_TRUE(WriteFile(roster, GetParam().content));
   const QString out = dir.filePath(QStringLiteral("out"));
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   EXPECT_EQ(run.exitCode, 2);
@@ -512,7 +506,7 @@ TEST_F(SheetsPdf, MissingRosterIsAUsageError) {
 
 TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n乙\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n乙\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   ASSERT_EQ(Sheets({"--roster", roster, "--out", out, "--seed", "1"}).exitCode, 0);
   const QString second = out + QStringLiteral("/02-乙.pdf");
@@ -537,7 +531,7 @@ TEST_F(SheetsPdf, ExistingFilesAreOverwrittenOnlyWithForce) {
 // A link planted in the folder, even one that leads nowhere yet, would send a PDF outside it.
 TEST_F(SheetsPdf, APlantedLinkIsNeitherFollowedNorReplaced) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   const QString outside = dir_.filePath(QStringLiteral("outside.pdf"));
   ASSERT_TRUE(QDir().mkpath(out));
@@ -558,7 +552,7 @@ TEST_F(SheetsPdf, APlantedLinkIsNeitherFollowedNorReplaced) {
 // A second roster into a folder another is writing into is told so and writes nothing.
 TEST_F(SheetsPdf, TwoRostersIntoOneFolderCannotMix) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   ASSERT_TRUE(QDir().mkpath(out));
   const int held = ::open(QFile::encodeName(out + QStringLiteral("/.tessorin-sheets.lock")),
@@ -579,7 +573,7 @@ TEST_F(SheetsPdf, TwoRostersIntoOneFolderCannotMix) {
 // the folder ends with the first run's files alone.
 TEST_F(SheetsPdf, TwoRostersRacingForOneFolderWriteOneRun) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n乙\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n乙\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   QProcess first;
   first.start(QStringLiteral(TESSORIN_SHEETS_PATH),
@@ -612,7 +606,7 @@ TEST_F(SheetsPdf, TwoRostersRacingForOneFolderWriteOneRun) {
 // Escape sequences in a class list reach neither the terminal nor a file name.
 TEST_F(SheetsPdf, NamesReachTheProgressLineCleaned) {
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\x1b]0;owned\x07乙\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\x1b]0;owned\x07乙\n"));
   const QString out = dir_.filePath(QStringLiteral("out"));
   const ProcessResult run = RunProcess(QStringLiteral("script"),
                                        {"-qec",
@@ -636,11 +630,11 @@ TEST_F(SheetsPdf, AFullDiskIsSaidAndLeavesNoPartialFile) {
     GTEST_SKIP() << "a small disk of its own needs root and mount";
   }
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n乙\n丙\n丁\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n乙\n丙\n丁\n"));
   const ProcessResult run = Sheets({"--roster", roster, "--out", out, "--seed", "1"});
   const QStringList afterRoster =
       QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  WriteFile(out + QStringLiteral("/filler"), QByteArray(140 * 1024, 'x'));
+  ASSERT_TRUE(WriteFile(out + QStringLiteral("/filler"), QByteArray(140 * 1024, 'x')));
   const ProcessResult single = Sheets({"--pdf", out + QStringLiteral("/one.pdf"), "--seed", "1"});
   const QStringList left =
       QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -691,7 +685,7 @@ TEST_F(SheetsPdf, AClassOrNameTooLongForPaperIsRefusedBeforeAnythingIsWritten) {
   EXPECT_FALSE(QFileInfo::exists(pdf));
 
   const QString roster = dir_.filePath(QStringLiteral("class.txt"));
-  WriteFile(roster, "甲\n" + QString(41, QChar(u'长')).toUtf8() + "\n");
+  ASSERT_TRUE(WriteFile(roster, "甲\n" + QString(41, QChar(u'长')).toUtf8() + "\n"));
   const ProcessResult listed =
       Sheets({"--roster", roster, "--out", dir_.filePath(QStringLiteral("out")), "--seed", "1"});
   EXPECT_EQ(listed.exitCode, 2);

@@ -26,14 +26,12 @@
 #include "paper/set_pdf.h"
 #include "print_window.h"
 #include "support/find_control.h"
+#include "support/test_files.h"
 #include "support/when_modal.h"
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using tessorin::testing::ReadFile;
 
 // The text of a PDF as pdftotext reads it, pages ended by form feeds.
 QString PdfText(const QString& pdf) {

@@ -21,19 +21,12 @@
 #include "paper/set_pdf.h"
 #include "print_window.h"
 #include "support/find_control.h"
+#include "support/test_files.h"
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using tessorin::testing::ReadFile;
+using tessorin::testing::WriteFile;
 
 QStringList Names(const QString& path, QDir::Filters filters = QDir::AllEntries) {
   return QDir(path).entryList(filters | QDir::NoDotAndDotDot, QDir::Name);
@@ -69,7 +62,9 @@ private:
 
   QString Open(const char* file, const QByteArray& bytes) {
     const QString list = out_->filePath(QString::fromUtf8(file));
-    WriteFile(list, bytes);
+    if (!WriteFile(list, bytes)) {
+      QTest::qFail("the list could not be written", __FILE__, __LINE__);
+    }
     window_->OpenRoster(list);
     return list;
   }

@@ -31,21 +31,14 @@
 #include "preview_dialog.h"
 #include "print_window.h"
 #include "support/find_control.h"
+#include "support/test_files.h"
 #include "support/when_modal.h"
 #include "window_memory.h"
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using tessorin::testing::ReadFile;
+using tessorin::testing::WriteFile;
 
 // Everything in a folder, hidden entries too, so a left-over temporary folder shows.
 QStringList Entries(const QString& folder) {
@@ -193,9 +186,9 @@ void PrintWindowTest::pastedNamesBecomeOnePdfEachAndKeepTheirSeed() {
 void PrintWindowTest::anOpenedClassListFillsTheBoxes() {
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
   QStringEncoder gb18030("GB18030");
-  WriteFile(list,
-            gb18030(QStringLiteral("四年级三班名单,,\r\n学号,学生名,班级\r\n1,张三,四(3)班\r\n"
-                                   "2,\"李\r\n四\",四(3)班\r\n")));
+  QVERIFY(WriteFile(
+      list, gb18030(QStringLiteral("四年级三班名单,,\r\n学号,学生名,班级\r\n1,张三,四(3)班\r\n"
+                                   "2,\"李\r\n四\",四(3)班\r\n"))));
   window_->OpenRoster(list);
   QCOMPARE(Control<QLineEdit>("classBox")->text(), QStringLiteral("四(3)班"));
   // One pupil a line: the line break inside a cell shows as a space.
@@ -227,7 +220,7 @@ void PrintWindowTest::theClassListOnTheCommandLineIsTheFirstArgument() {
 void PrintWindowTest::aBadClassListIsExplainedInChinese() {
   Control<QPlainTextEdit>("pupilsBox")->setPlainText(QStringLiteral("王五"));
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
-  WriteFile(list, "a,b,c\n1,2,3\n");
+  QVERIFY(WriteFile(list, "a,b,c\n1,2,3\n"));
   window_->OpenRoster(list);
   QVERIFY2(Control<QLabel>("errorLabel")->text().contains(QStringLiteral("加一行标题")),
            qPrintable(Control<QLabel>("errorLabel")->text()));
@@ -271,7 +264,7 @@ void PrintWindowTest::errorsAreShownAndNothingIsWritten() {
   QFETCH(QString, names);
   QFETCH(QString, folder);
   QFETCH(QString, says);
-  WriteFile(out_->filePath(QStringLiteral("file")), "a file, not a folder");
+  QVERIFY(WriteFile(out_->filePath(QStringLiteral("file")), "a file, not a folder"));
   SetUp(QStringLiteral("四(2)班"), names, QStringLiteral("1"));
   Control<QLineEdit>("folderBox")->setText(out_->filePath(folder));
   QTest::mouseClick(Control<QPushButton>("pdfButton"), Qt::LeftButton);
@@ -395,7 +388,7 @@ void PrintWindowTest::everythingIsReachableByKeyboard() {
 // them, not as the box would read again; an edit of the box switches back to the box.
 void PrintWindowTest::anOpenedListIsReadOnceUntilTheBoxIsEdited() {
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
-  WriteFile(list, "班级,姓名\r\n1,张三\r\n2,\"Smith, John\"\r\n");
+  QVERIFY(WriteFile(list, "班级,姓名\r\n1,张三\r\n2,\"Smith, John\"\r\n"));
   window_->OpenRoster(list);
   QCOMPARE(Control<QLabel>("pupilsCount")->text(), QStringLiteral("共 2 名"));
   Control<QLineEdit>("seedBox")->setText(QStringLiteral("6"));
@@ -690,7 +683,7 @@ void PrintWindowTest::aCancelledPrintDialogPrintsNothingAndSaysSo() {
 // until 换一批题目 or another list.
 void PrintWindowTest::theClassListAndItsSeedComeBackNextTime() {
   const QString list = out_->filePath(QStringLiteral("四(2)班.csv"));
-  WriteFile(list, "姓名\n张三\n李四\n");
+  QVERIFY(WriteFile(list, "姓名\n张三\n李四\n"));
   window_->OpenRoster(list);
   Control<QLineEdit>("seedBox")->setText(QStringLiteral("77"));
   Control<QSpinBox>("setBox")->setValue(3);
@@ -706,7 +699,7 @@ void PrintWindowTest::theClassListAndItsSeedComeBackNextTime() {
   QCOMPARE(Control<QSpinBox>("setBox")->value(), 3);
 
   // Read again, not replayed: a pupil added to the list since is there.
-  WriteFile(list, "姓名\n张三\n李四\n王五\n");
+  QVERIFY(WriteFile(list, "姓名\n张三\n李四\n王五\n"));
   window_->close();
   reopen();
   QCOMPARE(Control<QPlainTextEdit>("pupilsBox")->toPlainText(),
@@ -718,7 +711,7 @@ void PrintWindowTest::theClassListAndItsSeedComeBackNextTime() {
   window_->OpenRoster(list);
   QCOMPARE(Control<QLineEdit>("seedBox")->text(), QStringLiteral("77"));
   const QString other = out_->filePath(QStringLiteral("四(3)班.csv"));
-  WriteFile(other, "姓名\n赵六\n");
+  QVERIFY(WriteFile(other, "姓名\n赵六\n"));
   window_->OpenRoster(other);
   QVERIFY(Control<QLineEdit>("seedBox")->text() != QStringLiteral("77"));
   QCOMPARE(Control<QSpinBox>("setBox")->value(), 1);
@@ -741,7 +734,7 @@ void PrintWindowTest::theClassListAndItsSeedComeBackNextTime() {
 // A list on a USB stick that is not in: said, and its names kept as they were last shown.
 void PrintWindowTest::aListGoneSinceShowsItsNamesAsTheyWere() {
   const QString list = out_->filePath(QStringLiteral("名单.csv"));
-  WriteFile(list, "姓名\n张三\n李四\n");
+  QVERIFY(WriteFile(list, "姓名\n张三\n李四\n"));
   window_->OpenRoster(list);
   window_->close();
   QVERIFY(QFile::remove(list));
