@@ -71,6 +71,14 @@ export class Core {
     return this.result();
   }
 
+  // One Chinese line naming the first character of the class or name that the sheets' font
+  // lacks, '' when it draws them all.
+  lackingCharacter(classText, nameText, where) {
+    this.write(classText, nameText, where);
+    this.module._tw_lacking_character(classText.length, nameText.length, where.length);
+    return this.result();
+  }
+
   widestHeader(set) {
     this.write(set.classText, set.nameText);
     this.module._tw_widest_header(set.classText.length, set.nameText.length, set.seed >>> 0,

@@ -167,12 +167,17 @@ class Page {
     return this.layOutPupils(pupils, seed, firstSet, where, sameSet);
   }
 
-  // A name too long for paper is said beside 姓名 for one pupil, beside the list for a class.
+  // A name too long for paper, or with a character the sheets' font lacks, is said beside 姓名
+  // for one pupil, beside the list for a class; as on the desktop, lengths are asked of the
+  // whole list first.
   checkEntries(pupils, where, forClass) {
-    for (const [index, [classText, nameText, line]] of pupils.entries()) {
-      const said = this.core.longEntry(classText, nameText, where(line, index));
-      if (said) {
-        throw new Said(said, forClass || pupils.length > 1 ? 'class-error' : 'error');
+    const place = forClass || pupils.length > 1 ? 'class-error' : 'error';
+    for (const check of ['longEntry', 'lackingCharacter']) {
+      for (const [index, [classText, nameText, line]] of pupils.entries()) {
+        const said = this.core[check](classText, nameText, where(line, index));
+        if (said) {
+          throw new Said(said, place);
+        }
       }
     }
   }
