@@ -4,6 +4,7 @@ import { Parts, openCore } from './core.js';
 import { readClassFile, readTypedList } from './class_list.js';
 import { LineWidths, blankPage, setPages } from './paper_layout.js';
 import { markingPages } from './marking_layout.js';
+import { enterPresses } from './enter_presses.js';
 import { kMaxSeed, kMaxSet, wholeNumber } from './numbers.js';
 import { askedByAddress, showInAddress } from './address.js';
 import { Memory } from './memory.js';
@@ -425,6 +426,7 @@ async function start() {
     }
   }, 'set-error'));
   $('Command1').addEventListener('click', guarded(() => page.press()));
+  enterPresses([$('Text3'), $('Text4')], $('Command1'));
   $('print-one').addEventListener('click', guarded(() => page.printOne()));
   $('print-class').addEventListener('click', guarded(() => page.printClass()));
   $('print-marking').addEventListener('click', guarded(() => page.printMarkingKey()));
