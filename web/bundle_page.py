@@ -166,6 +166,8 @@ def single_file(site, out):
     replacements = [
         (re.compile(r'content="default-src[^"]*"'), f'content="{SINGLE_FILE_POLICY}"'),
         ('<link rel="stylesheet" href="style.css">', f"<style>{style}</style>"),
+        # What a page from the separate files says when opened from disk: the single file works.
+        (re.compile(r'\n *<p id="file-notice".*</p><script src="file_notice\.js"></script>'), ""),
         ('<script src="tessorin.js"></script>',
          script(glue) + script(EARLY_COMPILE.replace("WASM", wasm))),
         ('<script type="module" src="main.js"></script>',
@@ -179,7 +181,7 @@ def single_file(site, out):
         else:
             html, count = old.subn(new, html)
             if count != 1:
-                sys.exit("bundle_page.py: index.html lacks its security policy")
+                sys.exit(f"bundle_page.py: index.html lacks {old.pattern}")
     (out / "tessorin.html").write_text(html, encoding="utf-8")
 
 
