@@ -34,7 +34,7 @@ const today = (page) => page.evaluate(() => {
     .map((n) => String(n).padStart(2, '0')).join('-');
 });
 
-test('the next visit keeps the class, the list, the choices and the seed, not the name', async () => {
+test('the next visit keeps the class, list, choices and seed, not the name', async () => {
   const { context, page } = await freshPage();
   await typeInto(page, '#Text3', '四(2)班');
   await typeInto(page, '#Text4', '王小明');
@@ -105,19 +105,22 @@ test('an opened list is kept as its names, and 清除记录 forgets everything',
 });
 
 // Stored under the page's key by something else, by hand, or by another version of the page.
+const lastDay = { seed: 5, lastSet: 3, date: '2026-01-01' };
 const unusable = [
   { name: 'not JSON', stored: '{"version":1,"classText":"四(1)班"', classText: '班级' },
   { name: 'JSON null', stored: 'null', classText: '班级' },
   { name: 'a bare string', stored: '"四(1)班"', classText: '班级' },
-  { name: 'an older version', stored: '{"version":0,"classText":"四(1)班","seed":5,"lastSet":3,"date":"2026-01-01"}',
-    classText: '班级' },
-  { name: 'a newer version', stored: '{"version":2,"classText":"四(1)班"}', classText: '班级' },
+  { name: 'an older version', classText: '班级',
+    stored: JSON.stringify({ version: 0, classText: '四(1)班', ...lastDay }) },
+  { name: 'a newer version', classText: '班级',
+    stored: JSON.stringify({ version: 2, classText: '四(1)班', ...lastDay }) },
   { name: 'fields of the wrong type', classText: '班级',
-    stored: '{"version":1,"classText":5,"pupils":["甲"],"parts":"1","roomy":"yes","seed":"12","lastSet":3,"date":"2026-01-01"}' },
+    stored: JSON.stringify({ version: 1, classText: 5, pupils: ['甲'], parts: '1', roomy: 'yes',
+                             ...lastDay, seed: '5' }) },
   { name: 'a seed out of range beside a good class', classText: '四(1)班',
-    stored: '{"version":1,"classText":"四(1)班","seed":4294967296,"lastSet":3,"date":"2026-01-01"}' },
-  { name: 'a part that is no choice', classText: '四(1)班',
-    stored: '{"version":1,"classText":"四(1)班","parts":9,"lastSet":0,"seed":1,"date":"2026-01-01"}' },
+    stored: JSON.stringify({ version: 1, classText: '四(1)班', ...lastDay, seed: 4294967296 }) },
+  { name: 'a choice the list lacks and no set made', classText: '四(1)班',
+    stored: JSON.stringify({ version: 1, classText: '四(1)班', parts: 9, ...lastDay, lastSet: 0 }) },
 ];
 
 test('a stored value the page cannot use is passed over, and the page works', async () => {
@@ -142,7 +145,9 @@ test('storage that refuses or throws keeps nothing and breaks nothing', async ()
   // A full quota, a private window, or file:// storage a browser will not open.
   await page.evaluateOnNewDocument(() => {
     for (const method of ['getItem', 'setItem', 'removeItem']) {
-      Storage.prototype[method] = () => { throw new DOMException('refused', 'QuotaExceededError'); };
+      Storage.prototype[method] = () => {
+        throw new DOMException('refused', 'QuotaExceededError');
+      };
     }
   });
   await visitAgain(page);

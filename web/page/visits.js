@@ -48,7 +48,8 @@ export class Visits {
         $(id).checked = kept[field];
       }
     }
-    const partsChosen = [...$('parts').options].some((option) => option.value === String(kept.parts));
+    const partsChosen = [...$('parts').options]
+      .some((option) => option.value === String(kept.parts));
     if (partsChosen) {
       $('parts').value = String(kept.parts);
     }
@@ -81,7 +82,8 @@ export class Visits {
       $(id).addEventListener('change', keepFields);
     }
     // Until the teacher picks 内容 the page chooses it for what is printed; that is not kept.
-    $('parts').addEventListener('change', () => this.memory.keep({ parts: Number($('parts').value) }));
+    $('parts').addEventListener('change',
+                                () => this.memory.keep({ parts: Number($('parts').value) }));
     $('pupils').addEventListener('input', () => {
       this.memory.keep({ pupils: $('pupils').value, listFile: null });
       this.clearListNote();
@@ -91,7 +93,8 @@ export class Visits {
 
   // A class list file was opened: its names as the box shows them, and the class it named.
   listOpened(fileName) {
-    this.memory.keep({ classText: $('Text3').value, pupils: $('pupils').value, listFile: fileName });
+    this.memory.keep({ classText: $('Text3').value, pupils: $('pupils').value,
+                       listFile: fileName });
   }
 
   // Sets up to `lastSet` of `seed` were made today.
