@@ -4,11 +4,12 @@ import { Parts, openCore } from './core.js';
 import { readClassFile, readTypedList } from './class_list.js';
 import { LineWidths, blankPage, setPages } from './paper_layout.js';
 import { markingPages } from './marking_layout.js';
-import { enterPresses } from './enter_presses.js';
+import { ClassParts, countPages, paperQuestion, walkPupils } from './class_print.js';
 import { kMaxSeed, kMaxSet, wholeNumber } from './numbers.js';
 import { askedByAddress, showInAddress } from './address.js';
 import { Memory } from './memory.js';
 import { Visits } from './visits.js';
+import { enterPresses } from './enter_presses.js';
 
 // The parts choice that puts every pupil's problems first and gathers the keys after them.
 const kKeysAtEnd = 3;
@@ -70,6 +71,7 @@ class Page {
     this.classFile = null;  // { bytes, name } of the class list opened, if any
     this.position = null;  // { seed, set }: the set the core's generator would build next
     this.classJob = false;  // the print-out holds a class's pages, for the print just asked
+    this.classParts = null;  // the parts of a class job still to print
     this.partsChosen = false;  // the teacher picked 内容
     this.onMade = () => {};  // (seed, last set) whenever sets are made
     $('seed').value = String(first.seed);
@@ -105,6 +107,7 @@ class Page {
   }
 
   press() {
+    this.dropClassJob();
     this.show(this.nextSet());
   }
 
@@ -184,72 +187,21 @@ class Page {
   }
 
   // printPupils once the faces are loaded; the browser's own print menu cannot wait for them.
-  layOutPupils(pupils, seed, firstSet, where, sameSet = false) {
-    const layout = this.layout();
+  // `layout`: what the teacher chose, read now unless a class job kept it.
+  layOutPupils(pupils, seed, firstSet, where, sameSet = false, layout = this.layout()) {
     this.classJob = false;
     this.checkEntries(pupils, where, sameSet);
     const widths = new LineWidths(document);
     const printout = $('printout');
     printout.replaceChildren();
-    if (sameSet) {
-      return this.printSameSet(pupils, seed, firstSet, layout, widths);
-    }
-    // The core plans the set it built last, so each set is built just before it is laid out;
-    // with the keys gathered at the end the sequence is built again for them, from its start.
-    const passes = layout.parts === kKeysAtEnd ? [Parts.problems, Parts.answers] : [layout.parts];
-    let pages = 0;
-    for (const parts of passes) {
-      this.core.seed(seed);
-      this.core.skip(firstSet - 1);
-      pupils.forEach(([classText, nameText], index) => {
-        const set = { classText, nameText, seed, number: firstSet + index };
-        const built = this.core.build(classText, nameText);
-        if (pages % 2 === 1) {
-          printout.append(blankPage(document));
-          ++pages;
-        }
-        const printed = setPages(this.core, set, built, { ...layout, parts }, widths);
+    const pages = walkPupils(this.core, pupils, seed, firstSet, layout, sameSet, {
+      blank: () => printout.append(blankPage(document)),
+      set: (set, built, setLayout) => {
+        const printed = setPages(this.core, set, built, setLayout, widths);
         printout.append(...printed);
-        pages += printed.length;
-      });
-    }
-    this.position = null;  // the generator has moved on
-    return pages;
-  }
-
-  // One set for the class: everyone's problems (set `firstSet` under each name), then, for the
-  // choices with keys, the class's one key, naming the class and 全班同一套 instead of a pupil.
-  printSameSet(pupils, seed, firstSet, layout, widths) {
-    const printout = $('printout');
-    this.core.seed(seed);
-    this.core.skip(firstSet - 1);
-    let pages = 0;
-    let built = null;
-    pupils.forEach(([classText, nameText], index) => {
-      built = this.core.buildSame(classText, nameText, index === 0);
-      if (layout.parts === Parts.answers) {
-        return;
-      }
-      if (pages % 2 === 1) {
-        printout.append(blankPage(document));
-        ++pages;
-      }
-      const set = { classText, nameText, seed, number: firstSet };
-      const printed = setPages(this.core, set, built, { ...layout, parts: Parts.problems }, widths);
-      printout.append(...printed);
-      pages += printed.length;
+        return printed.length;
+      },
     });
-    if (layout.parts !== Parts.problems && built) {
-      if (pages % 2 === 1) {
-        printout.append(blankPage(document));
-        ++pages;
-      }
-      const key = { classText: this.core.sameSetClasses(), nameText: '', seed, number: firstSet };
-      const printed = setPages(this.core, key, built, { ...layout, parts: Parts.answers }, widths);
-      printout.append(...printed);
-      pages += printed.length;
-    }
-    this.core.sameSet(false);
     this.position = null;  // the generator has moved on
     return pages;
   }
@@ -322,7 +274,10 @@ class Page {
     return readTypedList(this.core, typed, defaultClass);
   }
 
+  // The whole class is checked and its pages counted first; a long job is asked about before
+  // anything is laid out, and a long list goes to the printer a part at a time.
   async printClass() {
+    this.dropClassJob();
     this.defaultParts(true);
     const list = await this.classToPrint();
     if (list.error) {
@@ -331,14 +286,68 @@ class Page {
     const listName = this.classFile?.name ?? '学生名单';
     const wanted = this.nextSet();
     const sameSet = $('same-set').checked;
-    const pages = await this.printPupils(list.pupils, wanted.seed, wanted.set,
-                                         (line) => `${listName}第 ${line} 行`, sameSet);
-    this.classJob = true;
+    const layout = this.layout();
+    const where = (line) => `${listName}第 ${line} 行`;
+    this.checkEntries(list.pupils, where, sameSet);
+    // The names' face too, before their widths are measured and the sheets printed.
+    await loadNamesFace(list.pupils.map(([classText, nameText]) => classText + nameText).join('') +
+                        (sameSet ? '全班同一套' : ''));
+    const pages = countPages(this.core, list.pupils, wanted.seed, wanted.set, layout, sameSet,
+                             new LineWidths(document));
+    this.position = null;  // the generator has moved on
+    const question = paperQuestion(list.pupils.length, pages);
+    if (question && !window.confirm(question)) {
+      $('class-note').textContent = '没有打印';
+      return;
+    }
     this.onMade(wanted.seed, sameSet ? wanted.set : wanted.set + list.pupils.length - 1);
-    $('class-note').textContent = sameSet
-      ? `全班 ${list.pupils.length} 人，共 ${pages} 页；题目编号 ${wanted.seed}，全班同一套：第 ${wanted.set} 套`
-      : `全班 ${list.pupils.length} 人，共 ${pages} 页；题目编号 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套`;
+    this.classParts = new ClassParts({ pupils: list.pupils, seed: wanted.seed,
+                                       firstSet: wanted.set, sameSet, layout, where });
+    this.printPart();
+  }
+
+  // Lays out the next part of the class job and prints it; the button offers the part after.
+  printPart() {
+    const parts = this.classParts;
+    const { job } = parts;
+    const part = parts.take();
+    const pages = this.layOutPupils(part.pupils, job.seed, part.firstSet, job.where, job.sameSet,
+                                    job.layout);
+    this.classJob = true;
+    const sets = job.sameSet
+      ? `全班同一套：第 ${job.firstSet} 套`
+      : `第 ${part.firstSet} 到 ${part.firstSet + part.pupils.length - 1} 套`;
+    const which = parts.count === 1 ? ''
+      : `分 ${parts.count} 部分打印，第 ${part.number} 部分（第 ${part.first + 1}–${part.end} 名）已送去打印，`;
+    $('class-note').textContent =
+      `全班 ${job.pupils.length} 人，${which}共 ${pages} 页；题目编号 ${job.seed}，${sets}`;
+    if (parts.left) {
+      $('print-next').textContent = parts.nextLabel();
+      $('print-next').hidden = false;
+    } else {
+      this.classParts = null;
+      $('print-next').hidden = true;
+    }
     window.print();
+  }
+
+  printNextPart() {
+    if (this.classParts?.left) {
+      this.printPart();
+    }
+  }
+
+  // Lets go of the pages printed and of any parts of a class job still to print.
+  dropClassJob() {
+    this.classParts = null;
+    $('print-next').hidden = true;
+    this.releasePages();
+  }
+
+  // The pages laid out for a print serve only that print.
+  releasePages() {
+    this.classJob = false;
+    $('printout').replaceChildren();
   }
 
   // A list refused leaves the box and any list opened before as they were.
@@ -430,10 +439,12 @@ async function start() {
   $('print-one').addEventListener('click', guarded(() => page.printOne()));
   $('print-class').addEventListener('click', guarded(() => page.printClass()));
   $('print-marking').addEventListener('click', guarded(() => page.printMarkingKey()));
+  $('print-next').addEventListener('click', guarded(() => page.printNextPart()));
   $('class-file').addEventListener('change', guarded(async (event) => {
     const file = event.target.files[0];
     if (file) {
       await page.openClassFile(file);
+      page.dropClassJob();
       visits.listOpened(file.name);
     }
   }, 'class-error'));
@@ -452,7 +463,7 @@ async function start() {
       showError(error.message, error.where ?? 'error');
     }
   });
-  window.addEventListener('afterprint', () => { page.classJob = false; });
+  window.addEventListener('afterprint', () => page.releasePages());
   for (const id of ['Text3', 'Text4']) {
     $(id).addEventListener('input', () => { loadNamesFace($(id).value).catch(() => {}); });
   }
@@ -460,6 +471,7 @@ async function start() {
   $('pupils').addEventListener('input', () => {
     page.classFile = null;  // what is typed now is the list
     page.defaultParts(true);
+    page.dropClassJob();
   });
   $('Text1').addEventListener('copy', copyAsBuilt);
   $('Text2').addEventListener('copy', copyAsBuilt);

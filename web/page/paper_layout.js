@@ -25,18 +25,41 @@ export class LineWidths {
   constructor(document) {
     this.context = document.createElement('canvas').getContext('2d');
     this.context.font = `${kProbe}px ${sheetFontFamily}`;
-    this.widths = new Map();
+    // A class's sets are tens of thousands of characters each: a code unit's width is looked up
+    // in an array (0: not measured yet), a surrogate pair's (beyond the BMP) in a map.
+    this.units = new Float64Array(0x10000);
+    this.pairs = new Map();
   }
 
   of(line) {
     let width = 0;
-    for (const c of line) {
-      let known = this.widths.get(c);
-      if (known === undefined) {
-        known = this.context.measureText(c).width;
-        this.widths.set(c, known);
+    for (let i = 0; i < line.length; ++i) {
+      const unit = line.charCodeAt(i);
+      const known = this.units[unit];
+      if (known !== 0 && (unit & 0xfc00) !== 0xd800) {
+        width += known;
+      } else if ((unit & 0xfc00) === 0xd800 && (line.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+        width += this.pairWidth(line.slice(i, i + 2));
+        ++i;
+      } else {
+        width += this.unitWidth(unit);
       }
-      width += known;
+    }
+    return width;
+  }
+
+  // A code unit not measured yet, or a lone surrogate, measured alone.
+  unitWidth(unit) {
+    const width = this.context.measureText(String.fromCharCode(unit)).width;
+    this.units[unit] = width;
+    return width;
+  }
+
+  pairWidth(pair) {
+    let width = this.pairs.get(pair);
+    if (width === undefined) {
+      width = this.context.measureText(pair).width;
+      this.pairs.set(pair, width);
     }
     return width;
   }
@@ -88,16 +111,14 @@ function measure(core, set, built, layout, widths) {
   };
 }
 
-// A line of the printed page at its place, in mm, and at its size (0: the class's own).
+// A line of the printed page at its place, in mm, and at its size (0: the page's or the class's).
 export function placed(document, className, top, left, size, lineHeight, text) {
   const element = document.createElement('div');
   element.className = className;
-  element.style.top = `${top}mm`;
-  element.style.left = `${left}mm`;
-  if (size > 0) {
-    element.style.fontSize = `${size}mm`;
-    element.style.lineHeight = `${lineHeight}mm`;
-  }
+  // One declaration block set at once: a class lays out tens of thousands of lines.
+  element.style.cssText = size > 0
+    ? `top: ${top}mm; left: ${left}mm; font-size: ${size}mm; line-height: ${lineHeight}mm`
+    : `top: ${top}mm; left: ${left}mm`;
   element.textContent = text;
   return element;
 }
@@ -106,7 +127,7 @@ export function placed(document, className, top, left, size, lineHeight, text) {
 // around it reorders; set smaller about its middle, as the desktop does, when the whole class
 // and name make it wider than its room.
 function headerLine(document, top, left, m, text, header, widths) {
-  const element = placed(document, 'line', top, left, m.size, m.line, '');
+  const element = placed(document, 'line', top, left, 0, 0, '');
   const isolated = ([at, size]) => {
     const run = document.createElement('bdi');
     run.textContent = text.slice(at, at + size);
@@ -130,13 +151,30 @@ export function blankPage(document) {
   return page;
 }
 
+// Line heights below the running header on each printed page of a set.
+const roomOf = (m) => Math.max(kAreaHeight - m.sheetTop, m.line) / m.line;
+
+// How many printed pages setPages would make of the last set the core built, without making
+// them. Every set has the same lines, so the count depends only on the room and the layout:
+// `known` keeps the counts planned already for a layout.
+export function setPageCount(core, set, built, layout, widths, known = new Map()) {
+  const roomLines = roomOf(measure(core, set, built, layout, widths));
+  const key = `${layout.parts} ${roomLines}`;
+  if (!known.has(key)) {
+    known.set(key, core.plan(set, layout, roomLines).length);
+  }
+  return known.get(key);
+}
+
 // The printed pages of the last set the core built, as elements, in order.
 export function setPages(core, set, built, layout, widths) {
   const document = widths.context.canvas.ownerDocument;
   const m = measure(core, set, built, layout, widths);
-  const roomLines = Math.max(kAreaHeight - m.sheetTop, m.line) / m.line;
+  const roomLines = roomOf(m);
   return core.plan(set, layout, roomLines).map((planned) => {
     const page = blankPage(document);
+    // The sheet lines take their size from the page: set once, not on each line.
+    page.style.cssText = `font-size: ${m.size}mm; line-height: ${m.line}mm`;
     page.append(placed(document, 'header', 0, 0, m.headerSize, m.headerHeight, planned.header));
     page.append(placed(document, 'rule', m.ruleY, 0, 0, 0, ''));
     const pitch = planned.pitch * m.line;
@@ -145,7 +183,7 @@ export function setPages(core, set, built, layout, widths) {
       const top = m.sheetTop + row * pitch;
       page.append(header
         ? headerLine(document, top, column * columnWidth, m, text, header, widths)
-        : placed(document, 'line', top, column * columnWidth, m.size, m.line, text));
+        : placed(document, 'line', top, column * columnWidth, 0, 0, text));
     }
     return page;
   });
