@@ -361,16 +361,11 @@ bool PrintWindow::ReadList(const QString& path, bool keepSeed) {
     setBox_->setValue(1);
   }
   errorLabel_->clear();
-  QStringList notes;
-  if (!roster.sheetName.isEmpty()) {
-    notes << tessorin::ToQString(tessorin::roster::ChineseSheetNote(tessorin::View(roster.sheetName)));
-  }
-  if (!roster.skippedLines.empty()) {
-    notes << tessorin::ToQString(tessorin::roster::ChineseSkippedNote(roster.skippedLines));
-  }
+  const QString note = tessorin::ToQString(
+      tessorin::roster::ChineseListNote(tessorin::View(roster.sheetName), roster.skippedLines));
   statusLabel_->setText(
       QStringLiteral("已读入 %1 名学生").arg(pupils.size()) +
-      (notes.isEmpty() ? QString() : QStringLiteral("（%1）").arg(notes.join(u'；'))));
+      (note.isEmpty() ? QString() : QStringLiteral("（%1）").arg(note)));
   return true;
 }
 

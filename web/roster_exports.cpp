@@ -23,17 +23,6 @@ std::string file;                     // the bytes of the list being read
 std::string part;                     // an inflated part on its way in
 WebCodecs codecs;
 
-// What the teacher is told beside the count: the sheet read, when not the first, and the
-// title lines passed over, as the print window says them.
-std::u16string NoteOf(std::u16string_view sheetName, const std::vector<int>& skippedLines) {
-  std::u16string note = roster::ChineseSheetNote(sheetName);
-  const std::u16string skipped = roster::ChineseSkippedNote(skippedLines);
-  if (!note.empty() && !skipped.empty()) {
-    note += u"；";
-  }
-  return note + skipped;
-}
-
 void SetPupils(const std::vector<roster::ListedPupil>& pupils, const std::vector<int>& skippedLines,
                std::u16string_view listClass = {}, std::u16string_view sheetName = {}) {
   JsonWriter json;
@@ -44,7 +33,7 @@ void SetPupils(const std::vector<roster::ListedPupil>& pupils, const std::vector
     json.Raw(u",").Number(pupil.line).Raw(u"]");
     first = false;
   }
-  json.Raw(u"],\"note\":").String(NoteOf(sheetName, skippedLines));
+  json.Raw(u"],\"note\":").String(roster::ChineseListNote(sheetName, skippedLines));
   json.Raw(u",\"listClass\":").String(listClass).Raw(u"}");
   SetResult(json.Take());
 }

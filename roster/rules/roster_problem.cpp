@@ -243,6 +243,16 @@ std::u16string ChineseSheetNote(std::u16string_view sheetName) {
   return u"读取了工作表“" + OneLine(sheetName) + u"”，第一张工作表没有姓名列";
 }
 
+std::u16string ChineseListNote(std::u16string_view sheetName,
+                               const std::vector<int>& skippedLines) {
+  std::u16string note = ChineseSheetNote(sheetName);
+  const std::u16string skipped = ChineseSkippedNote(skippedLines);
+  if (!note.empty() && !skipped.empty()) {
+    note += u"；";
+  }
+  return note + skipped;
+}
+
 std::u16string EnglishSkippedNote(const std::vector<int>& skippedLines) {
   if (skippedLines.empty()) {
     return {};

@@ -65,6 +65,10 @@ struct RosterProblem {
 /// "读取了工作表“名单”，第一张工作表没有姓名列".
 [[nodiscard]] std::u16string ChineseSheetNote(std::u16string_view sheetName);
 
+/// All a list's reading has to tell the teacher: the sheet note, then the skipped note.
+[[nodiscard]] std::u16string ChineseListNote(std::u16string_view sheetName,
+                                             const std::vector<int>& skippedLines);
+
 /// `text` on one line: control characters, line and paragraph separators shown as escapes
 /// (\n, \u{1B}), so no file name or cell can break a message or steer a terminal.
 [[nodiscard]] std::u16string OneLine(std::u16string_view text);

@@ -830,6 +830,9 @@ TEST(RosterMessages, NameTheSheetReadOnlyWhenItIsNotTheFirst) {
   EXPECT_EQ(tessorin::roster::ChineseSheetNote(u""), u"");
   EXPECT_EQ(tessorin::roster::ChineseSheetNote(u"花名册"),
             u"读取了工作表“花名册”，第一张工作表没有姓名列");
+  EXPECT_EQ(tessorin::roster::ChineseListNote(u"花名册", {1}),
+            u"读取了工作表“花名册”，第一张工作表没有姓名列；跳过了第 1 行的标题");
+  EXPECT_EQ(tessorin::roster::ChineseListNote(u"", {1}), u"跳过了第 1 行的标题");
   EXPECT_EQ(tessorin::roster::ChineseSheetNote(u"名\n单"), u"读取了工作表“名\\n单”，第一张工作表没有姓名列");
 }
 

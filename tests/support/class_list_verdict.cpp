@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
       }
       verdict[QStringLiteral("pupils")] = pupils;
       verdict[QStringLiteral("note")] =
-          tessorin::ToQString(tessorin::roster::ChineseSkippedNote(roster.skippedLines));
+          tessorin::ToQString(tessorin::roster::ChineseListNote(tessorin::View(roster.sheetName),
+                                                               roster.skippedLines));
       const bool named = roster.classSource == tessorin::roster::ClassSource::Title ||
                          roster.classSource == tessorin::roster::ClassSource::Sheet;
       verdict[QStringLiteral("listClass")] = named ? roster.classes.front() : QString();
