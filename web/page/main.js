@@ -4,6 +4,7 @@ import { Parts, openCore } from './core.js';
 import { readClassFile, readTypedList } from './class_list.js';
 import { LineWidths, blankPage, setPages } from './paper_layout.js';
 import { markingPages } from './marking_layout.js';
+import { classTitle, pupilTitle, titlePrint, untitlePrint } from './print_title.js';
 import { ClassParts, countPages, paperQuestion, walkPupils } from './class_print.js';
 import { kMaxSeed, kMaxSet, wholeNumber } from './numbers.js';
 import { askedByAddress, showInAddress } from './address.js';
@@ -236,6 +237,7 @@ class Page {
                                                 : `第 ${layout.first}–${layout.last} 页`;
     $('class-note').textContent =
       `批改答案：全班 ${list.pupils.length} 人，练习${sheets}，共 ${pages.length} 页；题目编号 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套`;
+    titlePrint(classTitle(list.pupils, '批改答案'));
     window.print();
   }
 
@@ -245,6 +247,7 @@ class Page {
     const { classText, nameText } = this.builtFor;
     await this.printPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set,
                            () => '');
+    titlePrint(pupilTitle(classText, nameText));
     window.print();
   }
 
@@ -258,6 +261,7 @@ class Page {
     this.showForFields();
     const { classText, nameText } = this.builtFor;
     this.layOutPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set, () => '');
+    titlePrint(pupilTitle(classText, nameText));
   }
 
   // The class to print: the opened list, read again so pupils without a class take the class
@@ -328,6 +332,7 @@ class Page {
       this.classParts = null;
       $('print-next').hidden = true;
     }
+    titlePrint(classTitle(job.pupils, '全班'));
     window.print();
   }
 
@@ -463,7 +468,10 @@ async function start() {
       showError(error.message, error.where ?? 'error');
     }
   });
-  window.addEventListener('afterprint', () => page.releasePages());
+  window.addEventListener('afterprint', () => {
+    page.releasePages();
+    untitlePrint();
+  });
   for (const id of ['Text3', 'Text4']) {
     $(id).addEventListener('input', () => { loadNamesFace($(id).value).catch(() => {}); });
   }
