@@ -18,6 +18,7 @@ const names = [
   { name: '李😀', lacks: 'U+1F600' },        // a system emoji font would draw it
   { name: '王🎉', lacks: 'U+1F389' },        // no font here draws it: a gap
   { name: '𠀀明', lacks: 'U+20000' },        // CJK Extension B, beyond the font
+  { name: '\u202e王明', lacks: 'U+202E' },  // a direction control would turn the line around
   { name: '王', lacks: null },
   { name: 'Zoë Smith', lacks: null },
   { name: 'ＡＢ１２（甲）', lacks: null },  // full-width forms

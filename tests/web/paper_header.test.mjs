@@ -86,12 +86,12 @@ test('打印 prints a long name whole in every header line, where the desktop pr
   });
 });
 
-// The names' own runs: an override inside one is dropped, so it turns nothing around; a header
-// far wider than the problems is set smaller, and ends within the widest of the other lines.
+// The names' own runs, which nothing around them reorders (a direction control itself is
+// refused for paper: the font has none); a header far wider than the problems is set smaller,
+// and ends within the widest of the other lines.
 const table = [
   { what: 'Latin', classText: '四(2)班', nameText: 'Tom Smith', printed: 'Tom Smith' },
   { what: '40 characters', classText: longest, nameText: longest, printed: longest },
-  { what: 'override', classText: '四(2)班', nameText: `\u202e${uyghur}`, printed: uyghur },
   { what: 'blank class', classText: '', nameText: uyghur, printed: uyghur },
 ];
 for (const [index, { what, classText, nameText, printed }] of table.entries()) {

@@ -111,14 +111,14 @@ function measure(core, set, built, layout, widths) {
   };
 }
 
-// A line of the printed page at its place, in mm, and at its size (0: the page's or the class's).
+// A line of the printed page at its place, in mm, and at its size and line height (0: the
+// page's or the class's).
 export function placed(document, className, top, left, size, lineHeight, text) {
   const element = document.createElement('div');
   element.className = className;
   // One declaration block set at once: a class lays out tens of thousands of lines.
-  element.style.cssText = size > 0
-    ? `top: ${top}mm; left: ${left}mm; font-size: ${size}mm; line-height: ${lineHeight}mm`
-    : `top: ${top}mm; left: ${left}mm`;
+  element.style.cssText = `top: ${top}mm; left: ${left}mm` +
+    (size > 0 ? `; font-size: ${size}mm` : '') + (lineHeight > 0 ? `; line-height: ${lineHeight}mm` : '');
   element.textContent = text;
   return element;
 }
@@ -166,6 +166,22 @@ export function setPageCount(core, set, built, layout, widths, known = new Map()
   return known.get(key);
 }
 
+// The planned lines in runs of the same column, each a row below the one before; a worksheet
+// page's header line is a run of its own.
+function lineRuns(lines) {
+  const runs = [];
+  for (const line of lines) {
+    const run = runs.at(-1);
+    const last = run?.at(-1);
+    if (last && !last[3] && !line[3] && line[1] === last[1] && line[0] === last[0] + 1) {
+      run.push(line);
+    } else {
+      runs.push([line]);
+    }
+  }
+  return runs;
+}
+
 // The printed pages of the last set the core built, as elements, in order.
 export function setPages(core, set, built, layout, widths) {
   const document = widths.context.canvas.ownerDocument;
@@ -179,11 +195,20 @@ export function setPages(core, set, built, layout, widths) {
     page.append(placed(document, 'rule', m.ruleY, 0, 0, 0, ''));
     const pitch = planned.pitch * m.line;
     const columnWidth = kAreaWidth / planned.columns;
-    for (const [row, column, text, header] of planned.lines) {
+    for (const run of lineRuns(planned.lines)) {
+      const [row, column, text, header] = run[0];
       const top = m.sheetTop + row * pitch;
-      page.append(header
-        ? headerLine(document, top, column * columnWidth, m, text, header, widths)
-        : placed(document, 'line', top, column * columnWidth, 0, 0, text));
+      if (header) {
+        page.append(headerLine(document, top, column * columnWidth, m, text, header, widths));
+      } else if (run.length === 1) {
+        page.append(placed(document, 'line', top, column * columnWidth, 0, 0, text));
+      } else {
+        // Lines a row apart as one element of that line height: the browser keeps a fraction of
+        // the elements when it prints a class. The extra leading is split above and below each
+        // line, so the run starts that much higher to put every line where it would stand alone.
+        page.append(placed(document, 'line', top - (pitch - m.line) / 2, column * columnWidth,
+                           0, pitch, run.map(([, , line]) => line).join('\n')));
+      }
     }
     return page;
   });
