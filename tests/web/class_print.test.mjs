@@ -42,7 +42,9 @@ const printout = (page) => page.$$eval('#printout .printed-page', (pages) => pag
   }
   const header = p.firstChild.textContent;
   const [, who, part, set] = header.match(/^(.*) · (题目|答案) Page1 · \S+ \d+ 第 (\d+) 套/);
-  return { who, part, set: Number(set), lines: [...p.children].slice(2).map((line) => line.textContent) };
+  // An element holds a run of lines a row apart, one to a text line.
+  const lines = [...p.children].slice(2).flatMap((run) => run.textContent.split('\n'));
+  return { who, part, set: Number(set), lines };
 }));
 
 const nextButton = (page) => page.$eval('#print-next', (button) => button.hidden ? null : button.textContent);

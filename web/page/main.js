@@ -5,15 +5,12 @@ import { readClassFile, readTypedList } from './class_list.js';
 import { LineWidths, blankPage, setPages } from './paper_layout.js';
 import { markingPages } from './marking_layout.js';
 import { classTitle, pupilTitle, titlePrint, untitlePrint } from './print_title.js';
-import { ClassParts, countPages, paperQuestion, walkPupils } from './class_print.js';
+import { ClassParts, countPages, kKeysAtEnd, paperQuestion, walkPupils } from './class_print.js';
 import { kMaxSeed, kMaxSet, wholeNumber } from './numbers.js';
 import { askedByAddress, showInAddress } from './address.js';
 import { Memory } from './memory.js';
 import { Visits } from './visits.js';
 import { enterPresses } from './enter_presses.js';
-
-// The parts choice that puts every pupil's problems first and gathers the keys after them.
-const kKeysAtEnd = 3;
 
 const $ = (id) => document.getElementById(id);
 
