@@ -269,12 +269,20 @@ def main():
     if reason:
         skip(reason)
     # A session bus of its own, ended with this test; the accessibility bus is started on it
-    # when first asked for, as on a desktop.
-    env = dict(os.environ, **{INSIDE_SESSION: "1"})
-    become_subreaper()
-    status = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                             *sys.argv[1:]], env=env, stdin=subprocess.DEVNULL).returncode
-    reap_descendants()
+    # when first asked for, as on a desktop. That bus puts its socket in XDG_RUNTIME_DIR, or
+    # without one in the home's cache: both private here, so two of these tests never share a
+    # socket and the real home is left alone.
+    with tempfile.TemporaryDirectory(prefix="tessorin-a11y-session-") as session:
+        runtime = os.path.join(session, "runtime")
+        os.mkdir(runtime, mode=0o700)
+        env = dict(os.environ, **{INSIDE_SESSION: "1", "HOME": session,
+                                  "XDG_CACHE_HOME": os.path.join(session, "cache"),
+                                  "XDG_RUNTIME_DIR": runtime})
+        become_subreaper()
+        status = subprocess.run(["dbus-run-session", "--", sys.executable,
+                                 os.path.abspath(__file__), *sys.argv[1:]],
+                                env=env, stdin=subprocess.DEVNULL).returncode
+        reap_descendants()
     return status
 
 
