@@ -161,12 +161,17 @@ class Page {
   // each pupil starts on an odd page, so two-sided sheets never mix.
   async printPupils(pupils, seed, firstSet, where, sameSet = false) {
     this.layout();
+    await this.readyToPrint(pupils, where, sameSet);
+    return this.layOutPupils(pupils, seed, firstSet, where, sameSet);
+  }
+
+  // Checks every pupil's entries, then loads the names' face for them, before their widths
+  // are measured and the sheets printed.
+  async readyToPrint(pupils, where, sameSet) {
     this.checkEntries(pupils, where, sameSet);
-    // The names' face too, before their widths are measured and the sheets printed.
     const written = pupils.map(([classText, nameText]) => classText + nameText).join('') +
                     (sameSet ? '全班同一套' : '');
     await loadNamesFace(written);
-    return this.layOutPupils(pupils, seed, firstSet, where, sameSet);
   }
 
   // A name too long for paper, or with a character the sheets' font lacks, is said beside 姓名
@@ -289,10 +294,7 @@ class Page {
     const sameSet = $('same-set').checked;
     const layout = this.layout();
     const where = (line) => `${listName}第 ${line} 行`;
-    this.checkEntries(list.pupils, where, sameSet);
-    // The names' face too, before their widths are measured and the sheets printed.
-    await loadNamesFace(list.pupils.map(([classText, nameText]) => classText + nameText).join('') +
-                        (sameSet ? '全班同一套' : ''));
+    await this.readyToPrint(list.pupils, where, sameSet);
     const pages = countPages(this.core, list.pupils, wanted.seed, wanted.set, layout, sameSet,
                              new LineWidths(document));
     this.position = null;  // the generator has moved on
