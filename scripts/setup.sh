@@ -21,6 +21,9 @@ packages=(
   python3-markdown                   # the teachers' guide as HTML (docs/使用说明.md)
   fonts-noto-cjk                     # the fixed-pitch CJK font of the sheets
   qt6-translations-l10n              # Qt's own menus and dialogs in the user's language
+  libqt6sql6-sqlite                  # the marks database, through Qt SQL's SQLite driver
+  qt6-charts-dev                     # the marks window's charts and the class report
+  nlohmann-json3-dev                 # run records and marks files, the same code on the web
 )
 web_packages=(
   emscripten                         # compiles the core to WebAssembly for the web edition

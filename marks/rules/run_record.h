@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessorin::marks {
+
+/// The run record's file name, written beside a class run's PDFs.
+inline constexpr std::string_view kRunRecordName = "出题记录.json";
+
+/// What identifies a run's sets wherever its marks travel: the same class, seed, first set and
+/// choice of one set for all always means the same problems for the same places in the list.
+struct RunKey {
+  std::string className;  // UTF-8, as the run's headers print it
+  std::uint32_t seed = 0;
+  std::uint64_t firstSet = 1;
+  bool sameSet = false;
+  auto operator<=>(const RunKey&) const = default;
+};
+
+/// One pupil of a run: their number in the list (from 1), their name, and the set they got.
+struct RecordPupil {
+  int number = 0;
+  std::string name;  // UTF-8
+  std::uint64_t set = 1;
+  bool operator==(const RecordPupil&) const = default;
+};
+
+/// A class run, as a record that lets the marks name every problem each pupil had.
+struct RunRecord {
+  RunKey key;
+  int firstPage = 1;  // the worksheet pages the run printed, 1 to 40
+  int lastPage = 40;
+  std::string part = "problems";  // what each pupil's file holds: problems, answers or both
+  int classFiles = 1;             // the class's files come in this many parts
+  std::string date;               // YYYY-MM-DD, the day of the run
+  std::string program;            // which program wrote it, with its version
+  std::vector<RecordPupil> pupils;
+  bool operator==(const RunRecord&) const = default;
+};
+
+/// The pupils of a run of `names` in list order from `firstSet`: numbered from 1, each with the
+/// next set, or every one with `firstSet` when the class shares one set.
+[[nodiscard]] std::vector<RecordPupil> NumberedPupils(const std::vector<std::string>& names,
+                                                      std::uint64_t firstSet, bool sameSet);
+
+/// The record as the file holds it: JSON, UTF-8, with its format and version.
+[[nodiscard]] std::string RunRecordText(const RunRecord& record);
+
+/// Why a record or a marks file was not read.
+enum class FileFault {
+  kTooLarge,      // past what any school's file holds
+  kNotJson,       // not JSON, or nested past any the program writes
+  kNotOurs,       // JSON, but not this kind of file
+  kNewerVersion,  // written by a newer Tessorin
+  kBadEntry,      // a field missing, of the wrong type or out of its range
+};
+
+/// The fault as a teacher reads it, in Chinese, naming `what` (the kind of file).
+[[nodiscard]] std::string ChineseFileFault(FileFault fault, std::string_view what);
+/// The same in English, for the command.
+[[nodiscard]] std::string EnglishFileFault(FileFault fault, std::string_view what);
+
+/// The record in `text`, or why not.
+struct RecordReading {
+  std::optional<RunRecord> record;
+  FileFault fault = FileFault::kNotJson;
+};
+[[nodiscard]] RecordReading ReadRunRecord(std::string_view text);
+
+}  // namespace tessorin::marks
