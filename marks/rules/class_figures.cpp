@@ -26,7 +26,7 @@ ClassFigures FiguresOf(const std::vector<PageMark>& marks, std::size_t hardestSh
     RunKey run;
     int page;
     int position;
-    auto operator<=>(const ProblemPlace&) const = default;
+    std::strong_ordering operator<=>(const ProblemPlace&) const = default;
   };
   std::map<ProblemPlace, int> wrongAt;
   std::map<std::pair<RunKey, int>, int> handedIn;

@@ -29,7 +29,7 @@ struct MarkPlace {
   int pupil = 0;
   std::string name;
   int page = 1;
-  auto operator<=>(const MarkPlace&) const = default;
+  std::strong_ordering operator<=>(const MarkPlace&) const = default;
 };
 [[nodiscard]] MarkPlace PlaceOf(const PageMark& mark);
 

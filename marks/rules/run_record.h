@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ struct RunKey {
   std::uint32_t seed = 0;
   std::uint64_t firstSet = 1;
   bool sameSet = false;
-  auto operator<=>(const RunKey&) const = default;
+  std::strong_ordering operator<=>(const RunKey&) const = default;
 };
 
 /// One pupil of a run: their number in the list (from 1), their name, and the set they got.
