@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "desktop/runtime_folder.h"
+#include "marks_commands.h"
 #include "paper/allocator_tuning.h"
 #include "sheets_commands.h"
 #include "sheets_language.h"
@@ -27,6 +28,10 @@ bool WritesToStandardOutput(const ParsedCommandLine& parsed) {
       return true;
     case ParsedCommandLine::Action::WritePdf:
       return parsed.options.pdfPath == u"-";
+    case ParsedCommandLine::Action::ExportMarks:
+      return parsed.options.marksFile == u"-";
+    case ParsedCommandLine::Action::ImportMarks:
+      return true;  // says what it merged
     case ParsedCommandLine::Action::WriteRoster:
     case ParsedCommandLine::Action::Reject:
       return false;
@@ -97,6 +102,10 @@ int main(int argc, char** argv) {
       return tessorin::cli::WritePdfSheets(parsed.options);
     case ParsedCommandLine::Action::WriteRoster:
       return tessorin::cli::WriteRosterSheets(parsed.options);
+    case ParsedCommandLine::Action::ImportMarks:
+      return tessorin::cli::ImportMarks(parsed.options);
+    case ParsedCommandLine::Action::ExportMarks:
+      return tessorin::cli::ExportMarks(parsed.options);
     case ParsedCommandLine::Action::WriteSheets:
       break;
   }

@@ -23,6 +23,7 @@
 #include "paper/paper_set.h"
 #include "paper/parallel_pdfs.h"
 #include "paper/pdf_target.h"
+#include "paper/run_record_of.h"
 #include "paper/set_painter.h"
 #include "paper/set_pdf.h"
 #include "paper/sheet_font.h"
@@ -229,6 +230,8 @@ int WriteRosterFolder(const SheetsOptions& options, const QDir& dir,
   if (!options.sameSet) {
     allNames.push_back(QFile::encodeName(paper::kMarkingKeyFile).toStdString());
   }
+  // The record of who had which set, for the marks that come back.
+  allNames.push_back(QFile::encodeName(paper::RunRecordFileName()).toStdString());
   for (const std::string& name : allNames) {
     const QString path = dir.filePath(QFile::decodeName(name.c_str()));
     const QFileInfo existing(path);
@@ -305,6 +308,23 @@ int WriteRosterFolder(const SheetsOptions& options, const QDir& dir,
   if (!paper::WriteClassFiles(requests, seed, options.firstSet, options.layout, classFiles, false,
                               failed, error, nullptr, classRun)) {
     Complain(Sheets::tr("cannot write %1: %2").arg(finalPath(failed), error));
+    return kWriteError;
+  }
+  std::vector<paper::RecordedPupil> recorded;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const std::uint64_t set = options.sameSet   ? options.firstSet
+                              : requests[i].set ? requests[i].set
+                                                : options.firstSet + i;
+    recorded.push_back({requests[i].classText, requests[i].nameText, set});
+  }
+  const QString recordPath = QDir(staging).filePath(paper::RunRecordFileName());
+  if (!paper::WriteNewFile(recordPath,
+                           paper::RunRecordBytes(paper::ClassRunRecord(
+                               recorded, firstNumber, seed, options.sameSet, options.layout,
+                               options.parts.value_or(paper::Parts::Problems),
+                               static_cast<int>(classFiles.size()))),
+                           false, error)) {
+    Complain(Sheets::tr("cannot write %1: %2").arg(finalPath(recordPath), error));
     return kWriteError;
   }
   if (!run->Commit(allNames, options.force, fault)) {

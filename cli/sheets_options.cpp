@@ -116,9 +116,25 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
                  "order under their number, class and name, several pupils to a printed page, "
                  "for marking a day's page. With --same-set there is none: the class key marks "
                  "everyone."));
+  const QCommandLineOption marksImportOption(
+      QStringLiteral("marks-import"),
+      Sheets::tr("Merge the marks file given by --marks-file (批改记录.json, from the marks "
+                 "window or the web page) into the marks database DB, made if missing: at each "
+                 "pupil's page the later mark stays. A run's 出题记录.json adds its run."),
+      QStringLiteral("DB"));
+  const QCommandLineOption marksExportOption(
+      QStringLiteral("marks-export"),
+      Sheets::tr("Write the marks of the database DB, of --class or of every class, as the "
+                 "marks file given by --marks-file (- for standard output)."),
+      QStringLiteral("DB"));
+  const QCommandLineOption marksFileOption(
+      QStringLiteral("marks-file"),
+      Sheets::tr("The marks file that --marks-import reads or --marks-export writes."),
+      QStringLiteral("FILE"));
   parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption,
                      pdfOption, rosterOption, outOption, partOption, sheetsOption, roomyOption,
-                     forceOption, sameSetOption});
+                     forceOption, sameSetOption, marksImportOption, marksExportOption,
+                     marksFileOption});
 
   ParsedCommandLine parsed;
   const auto reject = [&parsed](const QString& why) {
@@ -152,6 +168,33 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(classOption)) {
     options.classText = parser.value(classOption);
     options.classGiven = true;
+  }
+  const bool importing = parser.isSet(marksImportOption);
+  const bool exporting = parser.isSet(marksExportOption);
+  if (importing || exporting || parser.isSet(marksFileOption)) {
+    // The marks commands take a database, a file and (for an export) a class; nothing else.
+    for (const QCommandLineOption& other :
+         {nameOption, seedOption, countOption, setOption, answersOption, pdfOption, rosterOption,
+          outOption, partOption, sheetsOption, roomyOption, forceOption, sameSetOption}) {
+      if (parser.isSet(other)) {
+        return reject(Sheets::tr("--%1 does not apply to the marks commands")
+                          .arg(other.names().constFirst()));
+      }
+    }
+    if (importing == exporting) {
+      return reject(Sheets::tr("--marks-file goes with one of --marks-import and --marks-export"));
+    }
+    if (importing && options.classGiven) {
+      return reject(Sheets::tr("--class applies to --marks-export, not to --marks-import"));
+    }
+    options.marksDb = parser.value(importing ? marksImportOption : marksExportOption);
+    options.marksFile = parser.value(marksFileOption);
+    if (options.marksDb.isEmpty() || options.marksFile.isEmpty()) {
+      return reject(Sheets::tr("--marks-import and --marks-export need DB and --marks-file FILE"));
+    }
+    parsed.action = importing ? ParsedCommandLine::Action::ImportMarks
+                              : ParsedCommandLine::Action::ExportMarks;
+    return parsed;
   }
   if (parser.isSet(nameOption)) {
     options.nameText = parser.value(nameOption);

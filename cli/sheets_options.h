@@ -27,11 +27,22 @@ struct SheetsOptions {
   // --part: what each PDF holds; none given: both for --pdf, the problems for a roster's pupils
   std::optional<paper::Parts> parts;
   paper::PaperLayout layout;  // --sheets and --roomy: which worksheet pages, and how
+  QString marksDb;    // --marks-import, --marks-export: the marks database
+  QString marksFile;  // --marks-file: the marks file read or written; "-" is standard output
 };
 
 /// The outcome of reading the command line: sheets to write, or a text to show and leave.
 struct ParsedCommandLine {
-  enum class Action { WriteSheets, WritePdf, WriteRoster, ShowHelp, ShowVersion, Reject };
+  enum class Action {
+    WriteSheets,
+    WritePdf,
+    WriteRoster,
+    ImportMarks,
+    ExportMarks,
+    ShowHelp,
+    ShowVersion,
+    Reject
+  };
   Action action = Action::WriteSheets;
   SheetsOptions options;
   QString text;  // the help, the version line, or the one-line error

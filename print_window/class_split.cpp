@@ -1,5 +1,6 @@
 // A list of several classes goes class by class: each class's sets together in list order, its
 // PDFs into a folder of its own, numbered from 1 there, each with its own class files.
+#include <QSpinBox>
 #include <optional>
 
 #include "paper_choices.h"
@@ -9,7 +10,7 @@
 
 bool PrintWindow::SplitIntoClasses(const std::vector<tessorin::roster::Pupil>& listed,
                                    bool several) {
-  classParts_.assign(1, {QString(), 0, sets_.size()});
+  classParts_.assign(1, ClassPart{QString(), 0, sets_.size(), setBox_->value()});
   if (!several) {
     return true;
   }
@@ -38,7 +39,7 @@ bool PrintWindow::SplitIntoClasses(const std::vector<tessorin::roster::Pupil>& l
                       tessorin::roster::PupilFileName(static_cast<int>(ordered.size() - first),
                                                       count, listed[place].nameText, keysOnly));
     }
-    classParts_.push_back({theirs.folder, first, ordered.size()});
+    classParts_.push_back({theirs.folder, first, ordered.size(), 1});
   }
   sets_ = std::move(ordered);
   fileNames_ = std::move(names);

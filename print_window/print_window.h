@@ -175,6 +175,7 @@ private:
     QString folder;
     std::size_t first = 0;
     std::size_t end = 0;
+    int firstNumber = 1;  // the number of its first pupil's file
   };
   std::vector<ClassPart> classParts_;
   std::unique_ptr<RunFolder> runFolder_;

@@ -17,6 +17,7 @@
 #include "paper/class_files.h"
 #include "paper/marking_key.h"
 #include "paper/parallel_pdfs.h"
+#include "paper/run_record_of.h"
 #include "paper/set_pdf.h"
 #include "paper_choices.h"
 #include "print_window.h"
@@ -35,6 +36,11 @@ void PrintWindow::WritePdfs() {
   TakeFolder(folder);
 }
 
+// A file of a class part: in the part's class folder, when it has one.
+static QString InPart(const QString& folder, const QString& name) {
+  return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
 QStringList PrintWindow::RunFileNames() const {
   QStringList names(fileNames_.begin(), fileNames_.end());
   for (const ClassPart& part : classParts_) {
@@ -44,9 +50,9 @@ QStringList PrintWindow::RunFileNames() const {
     }
     // Different sets are marked from a marking key; one set for all from its class key.
     if (!choices_->Choice().sameSet) {
-      names << (part.folder.isEmpty() ? tessorin::paper::kMarkingKeyFile
-                                      : part.folder + u'/' + tessorin::paper::kMarkingKeyFile);
+      names << InPart(part.folder, tessorin::paper::kMarkingKeyFile);
     }
+    names << InPart(part.folder, tessorin::paper::RunRecordFileName());
   }
   return names;
 }
@@ -91,7 +97,10 @@ void PrintWindow::TakeFolder(const QString& folder) {
   // PDFs of an earlier run are never replaced without asking.
   replace_ = false;
   if (const QStringList earlier = runFolder_->EarlierFiles(RunFileNames()); !earlier.isEmpty()) {
-    switch (AskAboutEarlierRun(folder, static_cast<int>(earlier.size()))) {
+    // The question counts the PDFs; the run's record beside them goes and comes with them.
+    const auto pdfs = earlier.filter(
+        QRegularExpression(QStringLiteral("\\.pdf$"), QRegularExpression::CaseInsensitiveOption));
+    switch (AskAboutEarlierRun(folder, static_cast<int>(pdfs.size()))) {
       case EarlierRun::Replace:
         replace_ = true;
         break;
@@ -198,10 +207,7 @@ void PrintWindow::WriteStagedPdfs() {
                  for (std::size_t i = part.first; i < part.end; ++i) {
                    marking.Add(sets_[i]);
                  }
-                 const QString file =
-                     part.folder.isEmpty()
-                         ? tessorin::paper::kMarkingKeyFile
-                         : part.folder + u'/' + tessorin::paper::kMarkingKeyFile;
+                 const QString file = InPart(part.folder, tessorin::paper::kMarkingKeyFile);
                  if (int number = 0;
                      !run->Write(file, tessorin::paper::RenderMarkingKeyPdf(marking), number)) {
                    outcome.done = false;
@@ -211,6 +217,28 @@ void PrintWindow::WriteStagedPdfs() {
                  const std::size_t count = ++done;
                  QMetaObject::invokeMethod(
                      this, [this, count] { Progress(count); }, Qt::QueuedConnection);
+               }
+             }
+             // Last, the record of who had which set, for the marks that come back.
+             for (const ClassPart& part : classParts_) {
+               if (!outcome.done || cancel_) {
+                 break;
+               }
+               std::vector<tessorin::paper::RecordedPupil> recorded;
+               for (std::size_t i = part.first; i < part.end; ++i) {
+                 recorded.push_back({sets_[i].classText, sets_[i].nameText, sets_[i].setNumber});
+               }
+               const QString file = InPart(part.folder, tessorin::paper::RunRecordFileName());
+               const auto record = tessorin::paper::ClassRunRecord(
+                   recorded, part.firstNumber, sets_[part.first].seed, choice.sameSet,
+                   choice.layout, ownParts,
+                   static_cast<int>(
+                       tessorin::paper::ClassFilesFor({}, part.end - part.first).size()));
+               if (int number = 0;
+                   !run->Write(file, tessorin::paper::RunRecordBytes(record), number)) {
+                 outcome.done = false;
+                 outcome.error =
+                     QStringLiteral("无法写入 %1：%2").arg(file, ChineseSystemError(number));
                }
              }
              outcome.done = outcome.done && !cancel_;

@@ -253,5 +253,55 @@ Page7）。</translation>
         <translation>页眉里的班级（默认空着；用 --roster 时，是名单在班级列、
 标题行或工作表名称里写明的班级）。</translation>
     </message>
+    <message>
+        <source>%1 is not a file that can be read</source>
+        <translation>%1 不是可以读取的文件</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 runs; marks: %2 added, %3 replaced, %4 kept
+</source>
+        <translation>出题记录 %1 份；批改记录：新增 %2 条，更新 %3 条，保留 %4 条
+</translation>
+    </message>
+    <message>
+        <source>the marks database holds no class %1</source>
+        <translation>批改记录里没有班级 %1</translation>
+    </message>
+    <message>
+        <source>Merge the marks file given by --marks-file (批改记录.json, from the marks window or the web page) into the marks database DB, made if missing: at each pupil&apos;s page the later mark stays. A run&apos;s 出题记录.json adds its run.</source>
+        <translation>把 --marks-file 给出的批改记录文件（批改记录.json，来
+自批改记录窗口或网页）并入批改记录数据库 DB（没有就新
+建）：同一学生的同一页，保留较晚的批改。也可以是一次出
+题留下的 出题记录.json，加入这次出题。</translation>
+    </message>
+    <message>
+        <source>Write the marks of the database DB, of --class or of every class, as the marks file given by --marks-file (- for standard output).</source>
+        <translation>把数据库 DB 里 --class 班级（不给则所有班级）的批改
+记录写成 --marks-file 给出的文件（- 表示标准输出）。</translation>
+    </message>
+    <message>
+        <source>The marks file that --marks-import reads or --marks-export writes.</source>
+        <translation>--marks-import 读取、--marks-export 写入的批改记录文件。</translation>
+    </message>
+    <message>
+        <source>--%1 does not apply to the marks commands</source>
+        <translation>--%1 不能和批改记录命令一起用</translation>
+    </message>
+    <message>
+        <source>--marks-file goes with one of --marks-import and --marks-export</source>
+        <translation>--marks-file 要和 --marks-import、--marks-export 之一一起用</translation>
+    </message>
+    <message>
+        <source>--class applies to --marks-export, not to --marks-import</source>
+        <translation>--class 只用于 --marks-export，不用于 --marks-import</translation>
+    </message>
+    <message>
+        <source>--marks-import and --marks-export need DB and --marks-file FILE</source>
+        <translation>--marks-import 和 --marks-export 需要 DB 和 --marks-file FILE</translation>
+    </message>
 </context>
 </TS>

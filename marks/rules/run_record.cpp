@@ -149,12 +149,14 @@ RecordReading ReadRunRecord(std::string_view text) {
   record.program = *program;
   record.pupils.reserve(pupils->size());
   for (const Json& entry : *pupils) {
-    const auto number = json_fields::Integer(entry, "number", 1, limits::kPupilsPerRun);
+    const auto number = json_fields::Integer(entry, "number", 1, limits::kMaxSet * 2);
     const auto name = json_fields::Text(entry, "name", limits::kTextBytes);
     const auto set = json_fields::Integer(entry, "set", 1, limits::kMaxSet * 2);
-    // Numbers run 1, 2, 3 … in list order: a mark names a pupil by theirs.
+    // Numbers run on by one in list order, as the pupils' files are numbered: a mark names a
+    // pupil by theirs.
     if (!number || !name || !set ||
-        *number != static_cast<std::int64_t>(record.pupils.size()) + 1) {
+        (!record.pupils.empty() &&
+         *number != static_cast<std::int64_t>(record.pupils.back().number) + 1)) {
       return {std::nullopt, FileFault::kBadEntry};
     }
     record.pupils.push_back(

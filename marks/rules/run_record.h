@@ -22,7 +22,7 @@ struct RunKey {
   std::strong_ordering operator<=>(const RunKey&) const = default;
 };
 
-/// One pupil of a run: their number in the list (from 1), their name, and the set they got.
+/// One pupil of a run: their number (as their file is numbered), their name, and their set.
 struct RecordPupil {
   int number = 0;
   std::string name;  // UTF-8

@@ -207,7 +207,7 @@ TEST_F(ClassSets, SameSetGivesEveryPupilTheFirstSetAndTheClassOneKey) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QDir(out).entryList(QDir::Files),
               QStringList({"09-张三.pdf", "10-李四.pdf", "11-王五.pdf", "全班答案.pdf",
-                           "全班题目.pdf"}));  // and no marking key
+                           "全班题目.pdf", "出题记录.json"}));  // and no marking key
     const std::vector<QStringList> first = PdfPageLines(out + QStringLiteral("/09-张三.pdf"));
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first.front().front().startsWith(QStringLiteral("四(3)班张三全班同一套·题目")))
@@ -261,8 +261,9 @@ TEST_F(ClassSets, TheMarkingKeyGoesInWithTheRunAndSameSetNeedsARoster) {
   const ProcessResult forced =
       Sheets({"--roster", list, "--out", out, "--seed", "3", "--force", "--sheets", "2"});
   ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
-  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"01-甲.pdf", "02-乙.pdf", "全班答案.pdf",
-                                                           "全班题目.pdf", "批改答案.pdf"}));
+  EXPECT_EQ(QDir(out).entryList(QDir::Files),
+            QStringList({"01-甲.pdf", "02-乙.pdf", "全班答案.pdf", "全班题目.pdf", "出题记录.json",
+                         "批改答案.pdf"}));
   EXPECT_EQ(PdfInfo(out + QStringLiteral("/批改答案.pdf"), QStringLiteral("Pages")),
             QStringLiteral("1"));
 

@@ -101,7 +101,7 @@ TEST_F(SheetsFolder, FiftyForcedRerunsTwoAtATimeLoseNothing) {
   }
   EXPECT_GE(written, 25);
   const Files files = Visible(out);
-  ASSERT_EQ(files.size(), 43u);  // 40 pupils, the two class files and the marking key
+  ASSERT_EQ(files.size(), 44u);  // 40 pupils, the two class files, the marking key, the record
   for (int i = 1; i <= 40; ++i) {
     const QString name = QStringLiteral("学生%1").arg(i, 2, 10, QChar(u'0'));
     const QString file =
@@ -254,7 +254,7 @@ TEST_F(SheetsFolder, UsbSticksTakeARunAndASecondOne) {
   const ProcessResult first = Sheets(Roster(list, out, 1));
   ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
   const Files written = Visible(out);
-  EXPECT_EQ(written.size(), 6u);
+  EXPECT_EQ(written.size(), 7u);  // three pupils, two class files, the marking key, the record
   const ProcessResult again = Sheets(Roster(list, out, 2));
   EXPECT_EQ(again.exitCode, 2);
   EXPECT_TRUE(again.err.contains("exists; --force overwrites it")) << again.err.toStdString();
@@ -262,7 +262,7 @@ TEST_F(SheetsFolder, UsbSticksTakeARunAndASecondOne) {
   const ProcessResult forced = Sheets(Roster(list, out, 2) << "--force");
   ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
   const Files replaced = Visible(out);
-  ASSERT_EQ(replaced.size(), 6u);
+  ASSERT_EQ(replaced.size(), 7u);
   for (const auto& [name, bytes] : replaced) {
     EXPECT_NE(bytes, written.at(name)) << name.toStdString();
   }

@@ -78,7 +78,7 @@ TEST(RunRecordFile, RefusesWhatItDidNotWrite) {
       {replaced("\"seed\":2024", "\"seed\":-1"), FileFault::kBadEntry},
       {replaced("\"seed\":2024", "\"seed\":\"2024\""), FileFault::kBadEntry},
       {replaced("\"firstPage\":5", "\"firstPage\":41"), FileFault::kBadEntry},
-      {replaced("\"number\":2", "\"number\":3"), FileFault::kBadEntry},
+      {replaced("\"number\":2", "\"number\":3"), FileFault::kBadEntry},  // numbers run on by one
       {replaced("王日生", "\xff\xfe"), FileFault::kNotJson},
       {replaced("王日生", std::string(500, 'x')), FileFault::kBadEntry},
       {std::string(9 << 20, ' '), FileFault::kTooLarge},

@@ -183,7 +183,7 @@ void PrintWindowFolderTest::aSecondRunAsksAndReplacingLeavesNoStalePupil() {
   QCOMPARE(Names(folder_),
            QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
                         "02-李四.pdf", "03-王五.pdf", "全班答案.pdf", "全班题目.pdf",
-                        "批改答案.pdf"}));
+                        "出题记录.json", "批改答案.pdf"}));
   const QByteArray firstZhang = Contents(folder_)["01-张三.pdf"];
 
   SetUp({"张三", "李四"});  // 王五 has left the class
@@ -192,7 +192,8 @@ void PrintWindowFolderTest::aSecondRunAsksAndReplacingLeavesNoStalePupil() {
   QVERIFY(asked);
   QCOMPARE(Names(folder_),
            QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
-                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf", "批改答案.pdf"}));
+                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf", "出题记录.json",
+                        "批改答案.pdf"}));
   QVERIFY(Contents(folder_)["01-张三.pdf"] != firstZhang);
   QVERIFY(Error().isEmpty());
 }
@@ -218,7 +219,8 @@ void PrintWindowFolderTest::replacingALongListLeavesNoStaleClassFile() {
   QVERIFY(Error().isEmpty());
   QCOMPARE(Names(folder_),
            QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
-                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf", "批改答案.pdf"}));
+                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf", "出题记录.json",
+                        "批改答案.pdf"}));
 }
 
 void PrintWindowFolderTest::aNewFolderOrCancelLeavesTheEarlierRunAlone() {
@@ -234,7 +236,7 @@ void PrintWindowFolderTest::aNewFolderOrCancelLeavesTheEarlierRunAlone() {
   QVERIFY(Run(QStringLiteral("新文件夹")));
   QVERIFY(Contents(folder_) == first);
   QCOMPARE(Control<QLineEdit>("folderBox")->text(), folder_ + QStringLiteral("-2"));
-  QCOMPARE(Names(folder_ + QStringLiteral("-2")).size(), 7);  // with the lock and the list
+  QCOMPARE(Names(folder_ + QStringLiteral("-2")).size(), 8);  // with the lock and the lists
   // From the -2 folder, a new folder counts on: -3, not -2-2.
   QVERIFY(Run(QStringLiteral("新文件夹")));
   QCOMPARE(Control<QLineEdit>("folderBox")->text(), folder_ + QStringLiteral("-3"));
@@ -307,7 +309,8 @@ void PrintWindowFolderTest::aKilledRunsLeftoversGoButAHeldOneStays() {
   QVERIFY(Run());
   QCOMPARE(Names(folder_),
            QStringList({".tessorin-files.txt", ".tessorin-run-running", ".tessorin-sheets.lock",
-                        "01-张三.pdf", "全班答案.pdf", "全班题目.pdf", "批改答案.pdf"}));
+                        "01-张三.pdf", "全班答案.pdf", "全班题目.pdf", "出题记录.json",
+                        "批改答案.pdf"}));
 }
 
 // A disk too small for a class's PDFs, as a nearly full USB stick: a tmpfs of 256 KiB, mounted
@@ -455,7 +458,8 @@ void PrintWindowFolderTest::anExFatStickTakesARunAndAReplace() {
   const auto second = Contents(folder_);
   QCOMPARE(Names(folder_),
            QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
-                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf", "批改答案.pdf"}));
+                        "02-李四.pdf", "全班答案.pdf", "全班题目.pdf", "出题记录.json",
+                        "批改答案.pdf"}));
   QVERIFY(second.at(QStringLiteral("01-张三.pdf")) != first.at(QStringLiteral("01-张三.pdf")));
 }
 
