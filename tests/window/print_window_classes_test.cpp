@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "marks/rules/run_record.h"
 #include "paper/paper_set.h"
 #include "paper/set_pdf.h"
 #include "print_window.h"
@@ -164,6 +165,18 @@ void PrintWindowClassesTest::severalClassesGoIntoAFolderEach() {
                                            QStringLiteral("全班题目")));
   QCOMPARE(ReadFile(second + QStringLiteral("/全班答案.pdf")),
            tessorin::paper::RenderClassPdf({sets[1]}, Parts::Answers, QStringLiteral("全班答案")));
+  // Each class's record names its pupils as their files do, with the sets they were printed.
+  const auto record = [](const QString& classFolder) {
+    return tessorin::marks::ReadRunRecord(
+               ReadFile(classFolder + QStringLiteral("/出题记录.json")).toStdString())
+        .record;
+  };
+  const auto firstRecord = record(first);
+  QVERIFY(firstRecord.has_value());
+  QCOMPARE(firstRecord->key, (tessorin::marks::RunKey{"四(1)班", 5, 1, false}));
+  QVERIFY((firstRecord->pupils ==
+           std::vector<tessorin::marks::RecordPupil>{{1, "张三", 1}, {2, "王五", 3}}));
+  QVERIFY((record(second)->pupils == std::vector<tessorin::marks::RecordPupil>{{1, "李四", 2}}));
 
   // A second run finds the first's PDFs in the class folders: asked, and cancelled, nothing moves.
   const QByteArray before = ReadFile(second + QStringLiteral("/01-李四.pdf"));
