@@ -5,13 +5,13 @@ set -euo pipefail
 seconds="${1:-60}"
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh fuzz
-for target in build_worksheets_fuzzer fit_cell_fuzzer roster_fuzzer; do
+for target in build_worksheets_fuzzer fit_cell_fuzzer roster_fuzzer marks_file_fuzzer; do
   corpus="$(mktemp -d)"
   cp fuzz/corpus/"$target"/* "$corpus"
   echo "== $target for ${seconds}s"
   limits=()
-  if [[ "$target" == roster_fuzzer ]]; then
-    limits=(-rss_limit_mb=512)  # a class list is read within a bounded memory, whatever its bytes
+  if [[ "$target" == roster_fuzzer || "$target" == marks_file_fuzzer ]]; then
+    limits=(-rss_limit_mb=512)  # a list or a marks file is read within bounded memory
   fi
   build/fuzz/fuzz/"$target" -max_total_time="$seconds" -max_len=20000 -print_final_stats=1 "${limits[@]}" \
     "$corpus" 2>&1 | grep -E "^(stat::|#[0-9]+ +DONE|==|fault|SUMMARY)" || true
