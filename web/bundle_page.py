@@ -23,7 +23,8 @@ GUIDE = "使用说明.md"
 # In the order they import each other.
 MODULES = ["font_metrics.js", "core.js", "class_list.js", "paper_layout.js",
            "marking_layout.js", "print_title.js", "class_print.js", "numbers.js", "address.js",
-           "memory.js", "visits.js", "enter_presses.js", "main.js"]
+           "memory.js", "visits.js", "enter_presses.js", "marks_store.js", "marking_view.js",
+           "main.js"]
 FONT_FAMILY = "Noto Sans Mono CJK SC"
 # Everything the sheets and the running headers draw but the class and the name (编号 for the
 # headers that call the seed 题目编号).

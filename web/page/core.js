@@ -135,6 +135,60 @@ export class Core {
   }
   rosterDone() { this.module._tw_roster_done(); }
 
+  // Marks, by the desktop's rules. A file crosses as its bytes (a Uint8Array) into one of two
+  // rooms: 0 the page's own marks, as the text of a marks file; 1 a file being imported.
+  marksRoom(room, bytes) {
+    const at = this.module._tw_marks_room(room, bytes.length) >>> 0;
+    this.module.HEAPU8.set(bytes, at);  // read after the call: memory may have grown
+  }
+  // The marks file in a room: { fault } with the desktop's Chinese line, or the file as the
+  // rules write it, { format, version, runs, marks }; room 1 takes a run record too.
+  marksRead(room) {
+    this.module._tw_marks_read(room);
+    return JSON.parse(this.result());
+  }
+  // Room 1 merged into room 0: { fault } or { added, replaced, kept, changed: { runs, marks } },
+  // the marks added or replaced and the runs the page lacked.
+  marksMerge() {
+    this.module._tw_marks_merge();
+    return JSON.parse(this.result());
+  }
+  // Room 0 as the marks file to export: its text, or { fault } as JSON text.
+  marksWrite() {
+    this.module._tw_marks_write();
+    return this.result();
+  }
+  // A run record's text: `run` { seed, firstSet, sameSet, firstPage, lastPage, part (as
+  // Parts), classFiles, date }, `pupils` [[class, name]] in list order, as typed.
+  runRecord(run, pupils) {
+    this.write(run.date);
+    this.module._tw_run_start(run.seed >>> 0, run.firstSet, run.sameSet ? 1 : 0, run.firstPage,
+                              run.lastPage, run.part, run.classFiles);
+    for (const [classText, nameText] of pupils) {
+      this.write(classText, nameText);
+      this.module._tw_run_pupil(classText.length, nameText.length);
+    }
+    this.module._tw_run_text();
+    return this.result();
+  }
+  // { positions: [the kind's index at positions 1 to 34], kinds: [{ key, name, count }] }.
+  marksKinds() {
+    this.module._tw_marks_kinds();
+    return JSON.parse(this.result());
+  }
+  // The problem numbers typed ("3 7 12", "3，7、12"), ascending, or null.
+  typedPositions(text) {
+    this.write(text);
+    this.module._tw_marks_typed();
+    return JSON.parse(this.result());
+  }
+  // Worksheet page `page` of a built set: [[row, problem, answer]] for positions 1 to 34.
+  pageProblems(built, page) {
+    this.write(built.problems, built.answers);
+    this.module._tw_marks_page(built.problems.length, built.answers.length, page);
+    return JSON.parse(this.result());
+  }
+
   // Puts the texts one after another into the core's input.
   write(...texts) {
     const total = texts.reduce((sum, text) => sum + text.length, 0);

@@ -11,6 +11,7 @@ import { askedByAddress, showInAddress } from './address.js';
 import { Memory } from './memory.js';
 import { Visits } from './visits.js';
 import { enterPresses } from './enter_presses.js';
+import { MarkingView, kMarkingPlaces } from './marking_view.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -33,7 +34,7 @@ function compiledModule() {
 
 // Each message shows beside what it is about: 班级 and 姓名 (and the page as a whole), the seed
 // and set, the printed pages, the class list.
-const kMessagePlaces = ['error', 'set-error', 'paper-error', 'class-error'];
+const kMessagePlaces = ['error', 'set-error', 'paper-error', 'class-error', ...kMarkingPlaces];
 
 class Said extends Error {
   constructor(message, where) {
@@ -72,6 +73,7 @@ class Page {
     this.classParts = null;  // the parts of a class job still to print
     this.partsChosen = false;  // the teacher picked 内容
     this.onMade = () => {};  // (seed, last set) whenever sets are made
+    this.onPrinted = () => {};  // (run, pupils) whenever pupils' sets go to the printer
     $('seed').value = String(first.seed);
     $('set').value = String(first.set);
   }
@@ -249,8 +251,16 @@ class Page {
     const { classText, nameText } = this.builtFor;
     await this.printPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set,
                            () => '');
+    this.printedOne();
     titlePrint(pupilTitle(classText, nameText));
     window.print();
+  }
+
+  // The run of the one pupil just laid out, kept for 批改.
+  printedOne(layout = this.layout()) {
+    const { classText, nameText } = this.builtFor;
+    this.onPrinted(runOf(this.shown.seed, this.shown.set, false, layout, 1),
+                   [[classText, nameText]]);
   }
 
   // Ctrl+P or the browser's menu: the class just laid out for 打印全班, else what 打印 prints.
@@ -263,6 +273,7 @@ class Page {
     this.showForFields();
     const { classText, nameText } = this.builtFor;
     this.layOutPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set, () => '');
+    this.printedOne();
     titlePrint(pupilTitle(classText, nameText));
   }
 
@@ -306,6 +317,9 @@ class Page {
     this.onMade(wanted.seed, sameSet ? wanted.set : wanted.set + list.pupils.length - 1);
     this.classParts = new ClassParts({ pupils: list.pupils, seed: wanted.seed,
                                        firstSet: wanted.set, sameSet, layout, where });
+    // The whole job is one run, whichever part goes to the printer first.
+    this.onPrinted(runOf(wanted.seed, wanted.set, sameSet, layout, this.classParts.count),
+                   list.pupils);
     this.printPart();
   }
 
@@ -379,6 +393,12 @@ class Page {
   }
 }
 
+// A run as marking keeps it: the pupils' sets, the worksheet pages and what they hold.
+function runOf(seed, firstSet, sameSet, layout, classFiles) {
+  return { seed, firstSet, sameSet, firstPage: layout.first, lastPage: layout.last,
+           part: Math.min(layout.parts, Parts.both), classFiles };
+}
+
 // Loads the names' face for `text`, so its widths measure true when the sheets are laid out.
 function loadNamesFace(text) {
   return document.fonts.load(`16px "Tessorin Mono"`, `${text} `);
@@ -430,6 +450,14 @@ async function start() {
   const page = new Page(core, firstSet(core, restored.next));
   page.partsChosen = restored.partsChosen;
   page.onMade = (seed, lastSet) => visits.madeSets(seed, lastSet);
+  // 批改: the runs printed are kept for marking; a browser that keeps nothing still prints.
+  const marking = new MarkingView(core, () => { page.position = null; });
+  page.onPrinted = (run, pupils) => {
+    marking.keepRun(run, pupils).catch((error) => showError(`这次打印没有记下来：${error.message}`,
+                                                            'marking-error'));
+  };
+  marking.wire(guarded);
+  await marking.start();
   visits.watch();
   // An address edited in the open tab makes the set it names.
   window.addEventListener('hashchange', guarded(() => {

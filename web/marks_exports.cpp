@@ -1,0 +1,410 @@
+// The page's marks, by the same rules as the desktop's (marks/rules): the run record a print
+// keeps, the marks file read, merged and written, the kind of each problem, the problem numbers
+// a teacher types, and one worksheet page's problems and answers, position by position.
+//
+// Files cross as bytes: the page hands in a file's bytes as chosen, or its own marks as the
+// UTF-8 text of a marks file, into one of two rooms (0: the page's own, 1: a file being
+// imported), so a damaged file reaches ReadMarksFile exactly as the desktop would read it.
+// Answers come back as JSON in the result, marks and runs in the marks file's own shape.
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange.h"
+#include "marks/rules/marks_file.h"
+#include "marks/rules/page_mark.h"
+#include "marks/rules/problem_kinds.h"
+#include "marks/rules/record_limits.h"
+#include "marks/rules/run_record.h"
+#include "paper/plan/text_blocks.h"
+#include "worksheet/worksheet_layout.h"
+
+#ifndef TESSORIN_WEB_VERSION
+#define TESSORIN_WEB_VERSION "?"
+#endif
+
+namespace tessorin::web {
+namespace {
+
+namespace marks = tessorin::marks;
+
+// What the page's messages call a marks file and a run record, as the desktop's marks window does.
+constexpr std::string_view kMarksFile = "批改记录文件";
+constexpr std::string_view kRunFile = "出题记录";
+
+std::string rooms[2];  // 0: the page's own marks, 1: a file being imported
+
+// A run record being made: its facts, then its pupils' classes and names, cleaned as the
+// desktop's records keep them.
+struct RunInMaking {
+  marks::RunRecord record;
+  std::vector<std::string> classes;
+  std::vector<std::string> names;
+};
+RunInMaking making;
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// UTF-8 of `text`; a lone surrogate, which UTF-8 cannot hold, becomes U+FFFD as the browser's
+// TextEncoder makes it.
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                          (static_cast<char32_t>(text[i + 1]) - 0xDC00));
+      ++i;
+    } else if (unit >= 0xD800 && unit < 0xE000) {
+      AppendUtf8(out, 0xFFFD);
+    } else {
+      AppendUtf8(out, unit);
+    }
+  }
+  return out;
+}
+
+// UTF-16 of text the rules wrote, valid UTF-8 (a broken byte becomes U+FFFD).
+std::u16string Utf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int more = 0;
+    char32_t code = lead;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3;
+      code = lead & 0x07u;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      more = 2;
+      code = lead & 0x0Fu;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      more = 1;
+      code = lead & 0x1Fu;
+    } else if (lead >= 0x80) {
+      more = -1;
+    }
+    bool whole = more >= 0 && i + static_cast<std::size_t>(more) < text.size();
+    for (int k = 1; whole && k <= more; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      whole = (next & 0xC0u) == 0x80u;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    if (!whole) {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(more) + 1;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (code >> 10));
+      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(code);
+    }
+  }
+  return out;
+}
+
+// At most `bytes` bytes of `text`, cut before a character rather than inside one.
+std::string Within(std::string text, std::size_t bytes) {
+  if (text.size() <= bytes) {
+    return text;
+  }
+  std::size_t cut = bytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) {
+    --cut;
+  }
+  text.resize(cut);
+  return text;
+}
+
+void SetFault(std::string_view fault) {
+  JsonWriter json;
+  json.Raw(u"{\"fault\":").String(Utf16(fault)).Raw(u"}");
+  SetResult(json.Take());
+}
+
+// The file in room `room`: a marks file, or else, for a file being imported, a run record
+// (出题记录.json), which adds its run and no marks. Sets the fault's Chinese line when neither.
+std::optional<marks::MarksFile> ReadRoom(int room, bool runRecordToo) {
+  const std::string& bytes = rooms[room == 0 ? 0 : 1];
+  marks::MarksReading reading = marks::ReadMarksFile(bytes);
+  if (reading.file) {
+    return std::move(reading.file);
+  }
+  if (runRecordToo && reading.fault == marks::FileFault::kNotOurs) {
+    marks::RecordReading record = marks::ReadRunRecord(bytes);
+    if (record.record) {
+      return marks::MarksFile{{std::move(*record.record)}, {}};
+    }
+    if (record.fault != marks::FileFault::kNotOurs) {
+      SetFault(marks::ChineseFileFault(record.fault, kRunFile));
+      return std::nullopt;
+    }
+  }
+  SetFault(marks::ChineseFileFault(reading.fault, kMarksFile));
+  return std::nullopt;
+}
+
+// The result: `text`, UTF-8 JSON written by the rules, as the page reads it.
+void SetText(std::string_view text) { SetResult(Utf16(text)); }
+
+}  // namespace
+}  // namespace tessorin::web
+
+using namespace tessorin;
+using namespace tessorin::web;
+
+extern "C" {
+
+/// Room for `bytes` bytes of a file in room `room` (0: the page's own marks, 1: a file being
+/// imported); the page writes them there.
+char* tw_marks_room(int room, std::uint32_t bytes) {
+  std::string& into = rooms[room == 0 ? 0 : 1];
+  into.assign(bytes, '\0');
+  return into.data();
+}
+
+/// The marks file in room `room` read: {fault} with the Chinese line the desktop gives, or the
+/// file as the rules write it again ({format, version, runs, marks}). Room 1 takes a run record
+/// too, as a file of its run and no marks.
+void tw_marks_read(int room) {
+  const std::optional<marks::MarksFile> file = ReadRoom(room, room != 0);
+  if (file) {
+    SetText(marks::MarksFileText(*file));
+  }
+}
+
+/// Merges the file being imported (room 1) into the page's own marks (room 0) by the rules'
+/// merge: {fault}, or {added, replaced, kept, marks, runs} where `marks` are the marks that
+/// changed (added or replaced) and `runs` those of the file the page lacked, in the file's shape.
+void tw_marks_merge() {
+  const std::optional<marks::MarksFile> incoming = ReadRoom(1, true);
+  if (!incoming) {
+    return;
+  }
+  std::optional<marks::MarksFile> own = ReadRoom(0, false);
+  if (!own) {
+    return;
+  }
+  std::map<marks::MarkPlace, marks::PageMark> before;
+  for (const marks::PageMark& mark : own->marks) {
+    before.emplace(marks::PlaceOf(mark), mark);
+  }
+  const std::size_t runsBefore = own->runs.size();
+  const marks::MergeCount count = marks::MergeMarks(own->marks, incoming->marks);
+  marks::MergeRuns(own->runs, incoming->runs);
+  marks::MarksFile changed;
+  changed.runs.assign(own->runs.begin() + static_cast<std::ptrdiff_t>(runsBefore),
+                      own->runs.end());
+  for (const marks::PageMark& mark : own->marks) {
+    const auto found = before.find(marks::PlaceOf(mark));
+    if (found == before.end() || !(found->second == mark)) {
+      changed.marks.push_back(mark);
+    }
+  }
+  JsonWriter json;
+  json.Raw(u"{\"added\":").Number(static_cast<double>(count.added));
+  json.Raw(u",\"replaced\":").Number(static_cast<double>(count.replaced));
+  json.Raw(u",\"kept\":").Number(static_cast<double>(count.kept));
+  json.Raw(u",\"changed\":").Raw(Utf16(marks::MarksFileText(changed))).Raw(u"}");
+  SetResult(json.Take());
+}
+
+/// The page's own marks (room 0) as the marks file to export, with the runs its marks belong
+/// to; {fault} (as JSON) when the page's own marks would not read.
+void tw_marks_write() {
+  std::optional<marks::MarksFile> own = ReadRoom(0, false);
+  if (!own) {
+    return;
+  }
+  std::vector<marks::RunRecord> runs;
+  for (marks::RunRecord& run : own->runs) {
+    const bool marked = std::any_of(own->marks.begin(), own->marks.end(),
+                                    [&](const marks::PageMark& mark) { return mark.run == run.key; });
+    if (marked) {
+      runs.push_back(std::move(run));
+    }
+  }
+  own->runs = std::move(runs);
+  SetText(marks::MarksFileText(*own));
+}
+
+/// Starts a run record for sets of `seed` from `firstSet` (each pupil the next, or all the same
+/// with `sameSet`), worksheet pages `firstPage` to `lastPage`, `part` 0 problems, 1 answers,
+/// 2 both, printed in `classFiles` parts; the input holds the day, YYYY-MM-DD.
+void tw_run_start(std::uint32_t seed, double firstSet, int sameSet, int firstPage, int lastPage,
+                  int part, int classFiles) {
+  making = {};
+  marks::RunRecord& record = making.record;
+  record.key.seed = seed;
+  record.key.firstSet = static_cast<std::uint64_t>(firstSet);
+  record.key.sameSet = sameSet != 0;
+  record.firstPage = firstPage;
+  record.lastPage = lastPage;
+  record.part = part == 0 ? "problems" : part == 1 ? "answers" : "both";
+  record.classFiles = classFiles;
+  record.date = Utf8(Input());
+  record.program = std::string("Tessorin web ") + TESSORIN_WEB_VERSION;
+}
+
+/// Adds the next pupil in list order: the input holds their class, then their name, as typed.
+void tw_run_pupil(std::uint32_t classUnits, std::uint32_t nameUnits) {
+  making.classes.push_back(
+      Within(Utf8(CleanEntry(InputPart(0, classUnits))), marks::limits::kTextBytes));
+  making.names.push_back(
+      Within(Utf8(CleanEntry(InputPart(classUnits, nameUnits))), marks::limits::kTextBytes));
+}
+
+/// The run record's text, as the desktop writes 出题记录.json: the run's class is its first
+/// pupil's, as the desktop's.
+void tw_run_text() {
+  making.record.key.className = making.classes.empty() ? std::string() : making.classes.front();
+  making.record.pupils = marks::NumberedPupils(making.names, making.record.key.firstSet,
+                                               making.record.key.sameSet);
+  SetText(marks::RunRecordText(making.record));
+}
+
+/// The kinds as JSON: {positions: [the kind's index at positions 1 to 34], kinds: [{key, name,
+/// count}] in the rules' order}.
+void tw_marks_kinds() {
+  JsonWriter json;
+  json.Raw(u"{\"positions\":[");
+  for (int position = 1; position <= marks::kProblemsPerPage; ++position) {
+    json.Raw(position == 1 ? u"" : u",");
+    json.Number(static_cast<double>(marks::KindAt(position)));
+  }
+  json.Raw(u"],\"kinds\":[");
+  bool first = true;
+  for (const marks::ProblemKind kind : marks::kAllKinds) {
+    json.Raw(first ? u"{\"key\":" : u",{\"key\":").String(Utf16(marks::KindKey(kind)));
+    json.Raw(u",\"name\":").String(Utf16(marks::KindName(kind)));
+    json.Raw(u",\"count\":").Number(marks::ProblemsOfKind(kind)).Raw(u"}");
+    first = false;
+  }
+  SetResult(json.Raw(u"]}").Take());
+}
+
+/// The problem numbers typed in the input ("3 7 12", "3，7、12") as a JSON array, ascending, or
+/// null when a word is not a number from 1 to 34.
+void tw_marks_typed() {
+  const std::optional<std::vector<int>> positions = marks::TypedPositions(Utf8(Input()));
+  if (!positions) {
+    SetResult(u"null");
+    return;
+  }
+  JsonWriter json;
+  json.Raw(u"[");
+  for (std::size_t i = 0; i < positions->size(); ++i) {
+    json.Raw(i == 0 ? u"" : u",").Number((*positions)[i]);
+  }
+  SetResult(json.Raw(u"]").Take());
+}
+}
+
+namespace tessorin::web {
+namespace {
+
+// The items of a sheet line in reading order: each starts at a digit after a blank (or at the
+// line's start) outside brackets, and runs to the next; a remainder problem's blanks and an
+// answer's "…7" stay inside their item.
+std::vector<std::u16string> Items(std::u16string_view line) {
+  std::vector<std::u16string> items;
+  int depth = 0;
+  std::size_t start = std::u16string_view::npos;
+  const auto finish = [&](std::size_t end) {
+    if (start != std::u16string_view::npos) {
+      std::u16string_view item = line.substr(start, end - start);
+      while (!item.empty() && item.back() == u' ') {
+        item.remove_suffix(1);
+      }
+      items.emplace_back(item);
+    }
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char16_t unit = line[i];
+    if (unit == u'(') {
+      ++depth;
+    } else if (unit == u')') {
+      --depth;
+    } else if (depth == 0 && unit >= u'0' && unit <= u'9' && (i == 0 || line[i - 1] == u' ')) {
+      finish(i);
+      start = i;
+    }
+  }
+  finish(line.size());
+  return items;
+}
+
+// Worksheet page `page`'s items of a whole set's text, with their rows from 0: the header line
+// and the blank lines left out.
+std::vector<std::pair<int, std::u16string>> PageItems(std::u16string_view text, int page) {
+  const std::vector<paper::TextBlock> blocks = paper::TextBlocks(text);
+  std::vector<std::pair<int, std::u16string>> items;
+  if (page < 1 || static_cast<std::size_t>(page) > blocks.size()) {
+    return items;
+  }
+  const paper::TextBlock& block = blocks[static_cast<std::size_t>(page - 1)];
+  int row = 0;
+  for (std::size_t i = 1; i < block.size(); ++i) {
+    const std::vector<std::u16string> onLine = Items(block[i]);
+    if (onLine.empty()) {
+      continue;
+    }
+    for (const std::u16string& item : onLine) {
+      items.emplace_back(row, item);
+    }
+    ++row;
+  }
+  return items;
+}
+
+}  // namespace
+}  // namespace tessorin::web
+
+extern "C" {
+
+/// Worksheet page `page` of a set as the input holds it (its problems' text, then its answers'),
+/// position by position: [[row, problem, answer]] for positions 1 to 34, or [] when the texts
+/// do not hold 34 problems and answers there.
+void tw_marks_page(std::uint32_t problemsUnits, std::uint32_t answersUnits, int page) {
+  const auto problems = PageItems(InputPart(0, problemsUnits), page);
+  const auto answers = PageItems(InputPart(problemsUnits, answersUnits), page);
+  JsonWriter json;
+  json.Raw(u"[");
+  if (problems.size() == static_cast<std::size_t>(marks::kProblemsPerPage) &&
+      answers.size() == problems.size()) {
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      json.Raw(i == 0 ? u"[" : u",[").Number(problems[i].first).Raw(u",");
+      json.String(problems[i].second).Raw(u",").String(answers[i].second).Raw(u"]");
+    }
+  }
+  SetResult(json.Raw(u"]").Take());
+}
+}

@@ -1,0 +1,113 @@
+// The runs the page printed and the marks given on them, kept in this browser's IndexedDB
+// (database "tessorin-marks"), so a mark saved is kept when the tab closes. Runs and marks are
+// held in the marks file's own shape (a run as its record, without format and version; a mark
+// as the file writes it); the rules that read, merge and write them are the core's.
+
+export const kDatabase = 'tessorin-marks';
+// 1: runs (by their key) and marks (by their place), marks found by run and page.
+export const kVersion = 1;
+
+// What names a run: the same class, seed, first set and choice of one set always means the
+// same problems for the same places in the list.
+export const runId = (run) => JSON.stringify([run.class, run.seed, run.firstSet, run.sameSet]);
+// What names a mark's place: a later mark there replaces it.
+export const placeId = (mark) => JSON.stringify([runId(mark.run), mark.pupil, mark.name, mark.page]);
+
+const done = (request) => new Promise((resolve, reject) => {
+  request.onsuccess = () => resolve(request.result);
+  request.onerror = () => reject(request.error);
+});
+
+const finished = (transaction) => new Promise((resolve, reject) => {
+  transaction.oncomplete = () => resolve();
+  transaction.onerror = () => reject(transaction.error);
+  transaction.onabort = () => reject(transaction.error ?? new Error('aborted'));
+});
+
+// Each step from one version to the next, in order: a browser that kept an older database
+// takes the steps it lacks, and keeps what it held.
+const kUpgrades = [
+  (db) => {
+    db.createObjectStore('runs', { keyPath: 'id' });
+    const marks = db.createObjectStore('marks', { keyPath: 'id' });
+    marks.createIndex('sheet', ['runId', 'page']);
+  },
+];
+
+export class MarksStore {
+  constructor(db) {
+    this.db = db;
+  }
+
+  // The store, opened (made or upgraded as needed); rejects where the browser keeps nothing.
+  static open(factory = globalThis.indexedDB) {
+    if (!factory) {
+      return Promise.reject(new Error('no IndexedDB'));
+    }
+    const request = factory.open(kDatabase, kVersion);
+    request.onupgradeneeded = (event) => {
+      for (let step = event.oldVersion; step < kVersion; ++step) {
+        kUpgrades[step](request.result, request.transaction);
+      }
+    };
+    return done(request).then((db) => {
+      // Another tab's newer page upgrading the database: this one lets go.
+      db.onversionchange = () => db.close();
+      return new MarksStore(db);
+    });
+  }
+
+  // Keeps `run` (a run record without format and version); a run of the same key is kept once,
+  // as printed last.
+  async putRun(run) {
+    const transaction = this.db.transaction('runs', 'readwrite');
+    transaction.objectStore('runs').put({ id: runId(run), run, kept: Date.now() });
+    await finished(transaction);
+  }
+
+  // Adds the runs the store lacks; a run already kept keeps its own record.
+  async addRuns(runs) {
+    const transaction = this.db.transaction('runs', 'readwrite');
+    const store = transaction.objectStore('runs');
+    for (const run of runs) {
+      store.add({ id: runId(run), run, kept: Date.now() }).onerror = (event) => event.preventDefault();
+    }
+    await finished(transaction);
+  }
+
+  // The runs kept, the one kept last first.
+  async runs() {
+    const kept = await done(this.db.transaction('runs').objectStore('runs').getAll());
+    return kept.sort((a, b) => b.kept - a.kept).map((entry) => entry.run);
+  }
+
+  // Keeps `marks`, each in place of any at its place, in one transaction: all or none.
+  async putMarks(marks) {
+    const transaction = this.db.transaction('marks', 'readwrite');
+    const store = transaction.objectStore('marks');
+    for (const mark of marks) {
+      store.put({ id: placeId(mark), runId: runId(mark.run), page: mark.page, mark });
+    }
+    await finished(transaction);
+  }
+
+  // The marks of worksheet page `page` of `run`.
+  async marksOn(run, page) {
+    const index = this.db.transaction('marks').objectStore('marks').index('sheet');
+    const kept = await done(index.getAll([runId(run), page]));
+    return kept.map((entry) => entry.mark);
+  }
+
+  async marks() {
+    const kept = await done(this.db.transaction('marks').objectStore('marks').getAll());
+    return kept.map((entry) => entry.mark);
+  }
+
+  // Everything kept, as the text of a marks file (UTF-8 bytes) for the core to read.
+  async asFile() {
+    const [runs, marks] = await Promise.all([this.runs(), this.marks()]);
+    // The file's version: the core reads it as the desktop reads 批改记录.json.
+    const text = JSON.stringify({ format: 'tessorin-marks', version: 1, runs, marks });
+    return new TextEncoder().encode(text);
+  }
+}
