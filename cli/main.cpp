@@ -1,5 +1,6 @@
 // tessorin-sheets: writes sets of sheets for scripts and printing: text to standard output,
 // a PDF for one pupil, or one PDF per pupil of a class roster.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringDecoder>
@@ -32,6 +33,8 @@ bool WritesToStandardOutput(const ParsedCommandLine& parsed) {
       return parsed.options.marksFile == u"-";
     case ParsedCommandLine::Action::ImportMarks:
       return true;  // says what it merged
+    case ParsedCommandLine::Action::MarksReport:
+      return false;
     case ParsedCommandLine::Action::WriteRoster:
     case ParsedCommandLine::Action::Reject:
       return false;
@@ -54,12 +57,17 @@ QStringList Utf8Arguments(int argc, char** argv) {
 
 // PDFs need fonts, and so a GUI application, but never a screen: they are drawn offscreen,
 // so a missing or unreachable display cannot stop them (unless a platform is chosen by hand).
-std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool gui) {
-  if (!gui) {
+// The class report's charts are widgets of the graphics scene, and need a QApplication.
+enum class Needs { Core, Fonts, Charts };
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, Needs needs) {
+  if (needs == Needs::Core) {
     return std::make_unique<QCoreApplication>(argc, argv);
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  if (needs == Needs::Charts) {
+    return std::make_unique<QApplication>(argc, argv);
   }
   return std::make_unique<QGuiApplication>(argc, argv);
 }
@@ -77,7 +85,10 @@ int main(int argc, char** argv) {
   if (pdf) {
     tessorin::paper::KeepFreedMemoryForRendering();
   }
-  const auto app = MakeApplication(argc, argv, pdf);
+  const auto app = MakeApplication(argc, argv,
+                                   tessorin::cli::WantsCharts(arguments) ? Needs::Charts
+                                   : pdf                                 ? Needs::Fonts
+                                                                         : Needs::Core);
   QCoreApplication::setApplicationName(QStringLiteral("tessorin-sheets"));
   QCoreApplication::setApplicationVersion(QLatin1String(tessorin::kVersion));
   tessorin::cli::SpeakUsersLanguage();
@@ -106,6 +117,8 @@ int main(int argc, char** argv) {
       return tessorin::cli::ImportMarks(parsed.options);
     case ParsedCommandLine::Action::ExportMarks:
       return tessorin::cli::ExportMarks(parsed.options);
+    case ParsedCommandLine::Action::MarksReport:
+      return tessorin::cli::WriteMarksReport(parsed.options);
     case ParsedCommandLine::Action::WriteSheets:
       break;
   }

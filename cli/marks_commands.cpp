@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "marks/rules/marks_file.h"
+#include "marks/report/class_report.h"
 #include "marks/rules/record_limits.h"
 #include "marks/store/marks_store.h"
 #include "paper/pdf_target.h"
@@ -112,6 +113,37 @@ int ExportMarks(const SheetsOptions& options) {
     return kWriteError;
   }
   return 0;
+}
+
+int WriteMarksReport(const SheetsOptions& options) {
+  const auto store = OpenStore(options.marksDb);
+  if (!store) {
+    return kWriteError;
+  }
+  const std::string className = options.classText.toStdString();
+  const std::vector<marks::PageMark> marks = store->ClassMarks(className);
+  if (marks.empty()) {
+    Complain(Sheets::tr("the marks database holds no marks of class %1").arg(options.classText));
+    return kUsageError;
+  }
+  QString error;
+  if (!marks::WriteClassReport(marks, className, options.pdfPath, error)) {
+    Complain(Sheets::tr("cannot write %1: %2").arg(options.pdfPath, error));
+    return kWriteError;
+  }
+  return 0;
+}
+
+bool WantsCharts(const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    if (argument == u"--") {
+      break;
+    }
+    if (argument.startsWith(u"--marks-report")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tessorin::cli

@@ -127,6 +127,13 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       Sheets::tr("Write the marks of the database DB, of --class or of every class, as the "
                  "marks file given by --marks-file (- for standard output)."),
       QStringLiteral("DB"));
+  const QCommandLineOption marksReportOption(
+      QStringLiteral("marks-report"),
+      Sheets::tr("Write the class report of --class from the marks database DB as the one-page "
+                 "A4 PDF given by --pdf: the share wrong of each kind of problem, each pupil's "
+                 "share wrong over the pages marked, the weakest first, and the problems most of "
+                 "the class got wrong."),
+      QStringLiteral("DB"));
   const QCommandLineOption marksFileOption(
       QStringLiteral("marks-file"),
       Sheets::tr("The marks file that --marks-import reads or --marks-export writes."),
@@ -134,7 +141,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption,
                      pdfOption, rosterOption, outOption, partOption, sheetsOption, roomyOption,
                      forceOption, sameSetOption, marksImportOption, marksExportOption,
-                     marksFileOption});
+                     marksReportOption, marksFileOption});
 
   ParsedCommandLine parsed;
   const auto reject = [&parsed](const QString& why) {
@@ -168,6 +175,26 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(classOption)) {
     options.classText = parser.value(classOption);
     options.classGiven = true;
+  }
+  if (parser.isSet(marksReportOption)) {
+    // The report takes a database, a class and a PDF; nothing else.
+    for (const QCommandLineOption& other :
+         {nameOption, seedOption, countOption, setOption, answersOption, rosterOption, outOption,
+          partOption, sheetsOption, roomyOption, forceOption, sameSetOption, marksImportOption,
+          marksExportOption, marksFileOption}) {
+      if (parser.isSet(other)) {
+        return reject(Sheets::tr("--%1 does not apply to --marks-report")
+                          .arg(other.names().constFirst()));
+      }
+    }
+    options.marksDb = parser.value(marksReportOption);
+    options.pdfPath = parser.value(pdfOption);
+    if (options.marksDb.isEmpty() || !options.classGiven || options.pdfPath.isEmpty() ||
+        options.pdfPath == u"-") {
+      return reject(Sheets::tr("--marks-report needs DB, --class C and --pdf FILE (a file)"));
+    }
+    parsed.action = ParsedCommandLine::Action::MarksReport;
+    return parsed;
   }
   const bool importing = parser.isSet(marksImportOption);
   const bool exporting = parser.isSet(marksExportOption);

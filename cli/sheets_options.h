@@ -27,7 +27,7 @@ struct SheetsOptions {
   // --part: what each PDF holds; none given: both for --pdf, the problems for a roster's pupils
   std::optional<paper::Parts> parts;
   paper::PaperLayout layout;  // --sheets and --roomy: which worksheet pages, and how
-  QString marksDb;    // --marks-import, --marks-export: the marks database
+  QString marksDb;    // --marks-import, --marks-export, --marks-report: the marks database
   QString marksFile;  // --marks-file: the marks file read or written; "-" is standard output
 };
 
@@ -39,6 +39,7 @@ struct ParsedCommandLine {
     WriteRoster,
     ImportMarks,
     ExportMarks,
+    MarksReport,
     ShowHelp,
     ShowVersion,
     Reject

@@ -303,5 +303,24 @@ Page7）。</translation>
         <source>--marks-import and --marks-export need DB and --marks-file FILE</source>
         <translation>--marks-import 和 --marks-export 需要 DB 和 --marks-file FILE</translation>
     </message>
+    <message>
+        <source>the marks database holds no marks of class %1</source>
+        <translation>批改记录里没有班级 %1 的批改</translation>
+    </message>
+    <message>
+        <source>Write the class report of --class from the marks database DB as the one-page A4 PDF given by --pdf: the share wrong of each kind of problem, each pupil&apos;s share wrong over the pages marked, the weakest first, and the problems most of the class got wrong.</source>
+        <translation>用批改记录数据库 DB 为 --class 班级写出一页 A4 的班级报
+告 PDF（--pdf 给出文件）：各题型的错误率，每个学生在批改
+过的各页上的错误率（错得多的在前），以及全班过半数做错
+的题。</translation>
+    </message>
+    <message>
+        <source>--%1 does not apply to --marks-report</source>
+        <translation>--%1 不能和 --marks-report 一起用</translation>
+    </message>
+    <message>
+        <source>--marks-report needs DB, --class C and --pdf FILE (a file)</source>
+        <translation>--marks-report 需要 DB、--class 班级 和 --pdf 文件（一个文件）</translation>
+    </message>
 </context>
 </TS>

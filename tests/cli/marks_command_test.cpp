@@ -127,6 +127,23 @@ TEST_F(MarksCommand, ImportMergesByTheLaterMarkAndExportGivesItBack) {
   const marks::MarksReading reading = marks::ReadMarksFile(ReadFile(back).toStdString());
   ASSERT_TRUE(reading.file);
   EXPECT_EQ(reading.file->runs, std::vector<marks::RunRecord>{run});
+  // The class report of those marks: one A4 page naming the class and every kind.
+  const QString report = dir.filePath(QStringLiteral("report.pdf"));
+  result = Sheets({"--marks-report", db, "--class", "四(2)班", "--pdf", report});
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const ProcessResult info = tessorin::testing::RunProcess(QStringLiteral("pdfinfo"), {report});
+  EXPECT_TRUE(info.out.contains("Pages:           1")) << info.out.toStdString();
+  const QString words = QString::fromUtf8(
+      tessorin::testing::RunProcess(QStringLiteral("pdftotext"), {report, QStringLiteral("-")}).out);
+  for (const QString& word : {QStringLiteral("四(2)班"), QStringLiteral("整十数乘整十数"),
+                              QStringLiteral("有余数的除法"), QStringLiteral("王日生")}) {
+    EXPECT_TRUE(words.contains(word)) << word.toStdString();
+  }
+  result = Sheets({"--marks-report", db, "--class", "四(9)班", "--pdf", report + ".2"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_TRUE(result.err.contains("no marks of class 四(9)班")) << result.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(report + ".2"));
+
   std::vector<marks::PageMark> got = reading.file->marks;
   marks::MergeMarks(got, {});
   EXPECT_EQ(got, (std::vector<marks::PageMark>{mark(1, 5, {12}, "2026-12-02T09:00:00.000Z"),
