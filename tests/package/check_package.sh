@@ -23,8 +23,9 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 
 expected=(
-  usr/bin/tessorin usr/bin/tessorin-print usr/bin/tessorin-sheets
+  usr/bin/tessorin usr/bin/tessorin-print usr/bin/tessorin-sheets usr/bin/tessorin-marks
   usr/share/applications/tessorin.desktop usr/share/applications/tessorin-print.desktop
+  usr/share/applications/tessorin-marks.desktop
   usr/share/metainfo/io.github.tessorin.Tessorin.metainfo.xml
   usr/share/doc/tessorin/copyright usr/share/doc/tessorin/changelog.gz
   usr/share/doc/tessorin/使用说明.html  # the guide the print window's 帮助 opens
@@ -32,7 +33,7 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/tessorin.png")
 done
-for page in tessorin tessorin-print tessorin-sheets; do
+for page in tessorin tessorin-print tessorin-sheets tessorin-marks; do
   expected+=("usr/share/man/man1/$page.1.gz" "usr/share/man/zh_CN/man1/$page.1.gz")
 done
 for file in "${expected[@]}"; do
@@ -75,7 +76,7 @@ fi
 rm -rf "$xdg_home"
 
 echo "== stripped and hardened"
-for program in tessorin tessorin-print tessorin-sheets; do
+for program in tessorin tessorin-print tessorin-sheets tessorin-marks; do
   binary="$root/usr/bin/$program"
   if readelf -S "$binary" | grep -q '\.symtab'; then
     fail "$program is not stripped"
