@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Remakes every picture the README and the teachers' guide show (docs/*.png) from the programs
-# as built: printed pages from the PDFs tessorin-sheets writes, rendered with pdftoppm; the two
-# windows drawn offscreen by tests' window_pictures; the web page in Chromium (web/screenshots.mjs,
-# when build/web holds the page). Each picture is then shrunk losslessly with optipng.
+# as built: printed pages from the PDFs tessorin-sheets writes, rendered with pdftoppm; the
+# windows drawn offscreen by tests' window_pictures and marks_pictures (which writes the class
+# report too); the web page in Chromium (web/screenshots.mjs, when build/web holds the page).
+# Each picture is then shrunk losslessly with optipng.
 #   pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh --for-tests default tessorin-sheets window_pictures >/dev/null
+bash scripts/setup.sh --for-tests default tessorin-sheets window_pictures marks_pictures >/dev/null
 sheets=build/default/cli/tessorin-sheets
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -50,6 +51,11 @@ page "$scratch/marking/批改答案.pdf" 1 marking-key-page
 QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/window/screens/desktop.json" \
   build/default/tests/window_pictures docs "$list"
 made+=(docs/window.png docs/print-window.png)
+# The marks window marking a page, and the class report it exports, from a made-up term's marks.
+QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/window/screens/desktop.json" \
+  build/default/tests/marks_pictures docs "$scratch/class-report.pdf"
+page "$scratch/class-report.pdf" 1 class-report
+made+=(docs/marks-window.png)
 
 if [[ -f build/web/tessorin.html ]]; then
   node web/screenshots.mjs

@@ -42,7 +42,7 @@ void DrawChart(QPainter& painter, std::unique_ptr<QChart> chart, const QRectF& t
   shown->setTitleFont(ReportFont(titlePoints));
   drawn.Add(shown->title());
   for (QAbstractAxis* axis : shown->axes()) {
-    axis->setLabelsFont(ReportFont(titlePoints * 0.8));
+    axis->setLabelsFont(ReportFont(titlePoints * 0.6));
     if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
       drawn.Add(categories->categories().join(QString()));
     }
@@ -51,11 +51,11 @@ void DrawChart(QPainter& painter, std::unique_ptr<QChart> chart, const QRectF& t
     drawn.Add(series->name());
     if (auto* bars = qobject_cast<QBarSeries*>(series)) {
       for (QBarSet* set : bars->barSets()) {
-        set->setLabelFont(ReportFont(titlePoints * 0.8));
+        set->setLabelFont(ReportFont(titlePoints * 0.6));
       }
     }
   }
-  shown->legend()->setFont(ReportFont(titlePoints * 0.8));
+  shown->legend()->setFont(ReportFont(titlePoints * 0.6));
   shown->setGeometry(QRectF(QPointF(0, 0), size));
   scene.setSceneRect(QRectF(QPointF(0, 0), size));
   scene.render(&painter, target, scene.sceneRect());
@@ -107,8 +107,8 @@ bool WriteClassReport(const std::vector<PageMark>& marks, const std::string& cla
          ReportFont(11), 20);
 
     const double kindsHeight = height * 0.27;
-    DrawChart(painter, KindChart(figures), QRectF(0, y, width, kindsHeight), QSizeF(900, 420),
-              12, drawn);
+    DrawChart(painter, KindChart(figures), QRectF(0, y, width, kindsHeight), QSizeF(1000, 420),
+              20, drawn);
     y += kindsHeight + 16;
 
     text(QStringLiteral("错误率最高的学生（每页的错误率，从高到低）"), ReportFont(12), 6);
@@ -120,7 +120,7 @@ bool WriteClassReport(const std::vector<PageMark>& marks, const std::string& cla
       const auto row = static_cast<double>(i / kPupilColumns);
       DrawChart(painter, PupilLineChart(figures.pupils[i]),
                 QRectF(column * cellWidth, y + row * cellHeight, cellWidth, cellHeight),
-                QSizeF(300, 180), 11, drawn);
+                QSizeF(300, 180), 20, drawn);
     }
     const auto rows = static_cast<double>((pupils + kPupilColumns - 1) / kPupilColumns);
     y += rows * cellHeight + 16;
