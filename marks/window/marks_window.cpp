@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -111,7 +112,9 @@ MarksWindow::MarksWindow(const QString& databasePath, QWidget* parent)
   const auto caption = [this](const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, this);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(QString(text).remove(QStringLiteral("(&")).left(2));
+    // Read out without its key: "班级", not "班级(C)".
+    static const QRegularExpression kKey(QStringLiteral("\\(&.\\)$"));
+    buddy->setAccessibleName(QString(text).remove(kKey));
     return label;
   };
   choice->addWidget(caption(QStringLiteral("班级(&C)"), classBox_));

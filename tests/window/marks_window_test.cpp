@@ -220,6 +220,11 @@ void MarksWindowTest::aClassOf40IsMarkedByKeyboardAlone() {
   FindControl<QSpinBox>(*window, "pageBox")->setValue(kPage);
   QCOMPARE(ShownPupil(*window), 1);
   QVERIFY(FindControl<QLineEdit>(*window, "wrongBox")->hasFocus());
+  // A screen reader names each box without its access key.
+  for (const auto& [name, spoken] : {std::pair{"classBox", "班级"}, std::pair{"runBox", "出题"},
+                                     std::pair{"pageBox", "页"}, std::pair{"wrongBox", "错题题号"}}) {
+    QCOMPARE(FindControl<QWidget>(*window, name)->accessibleName(), QString::fromUtf8(spoken));
+  }
 
   // Every pupil's page is their own set's: built apart here, in list order, as printed.
   std::vector<tessorin::paper::Pupil> pupils;
