@@ -46,10 +46,10 @@ QByteArray ExpectedPdf(std::uint32_t seed, std::uint64_t set, const QString& cla
   return RenderSetPdf(BuildPaperSets(seed, set, {{classText, nameText}}).front(), parts);
 }
 
-// A roster's files besides its pupils': the class's problems and keys, one file each, and the
-// marking key of their different sets.
+// A roster's files besides its pupils': the class's problems and keys, one file each, the
+// record of who had which set, and the marking key of their different sets (in name order).
 const QStringList kClassFiles{QStringLiteral("全班答案.pdf"), QStringLiteral("全班题目.pdf"),
-                              QStringLiteral("批改答案.pdf")};
+                              QStringLiteral("出题记录.json"), QStringLiteral("批改答案.pdf")};
 
 bool IsCharacterDevice(const QString& path) {
   struct stat status {};

@@ -119,7 +119,8 @@ void PrintWindowClassTest::oneSetForTheClassWritesItsKeyOnceAndIsRemembered() {
   WritePdfs();
   QCOMPARE(
       QDir(folder_).entryList(QDir::Files, QDir::Name),
-      QStringList({"01-张三.pdf", "02-李四.pdf", "03-王五.pdf", "全班答案.pdf", "全班题目.pdf"}));
+      QStringList({"01-张三.pdf", "02-李四.pdf", "03-王五.pdf", "全班答案.pdf", "全班题目.pdf",
+                   "出题记录.json"}));
   const std::vector<tessorin::paper::PaperSet> sets =
       tessorin::paper::BuildPaperSets(21, 1, Pupils(), true);
   QCOMPARE(ReadFile(QDir(folder_).filePath(QStringLiteral("03-王五.pdf"))),
@@ -180,7 +181,7 @@ void PrintWindowClassTest::differentSetsGetAMarkingKeyFileAndButton() {
   WritePdfs();
   QCOMPARE(QDir(folder_).entryList(QDir::Files, QDir::Name),
            QStringList({"01-张三.pdf", "02-李四.pdf", "03-王五.pdf", "全班答案.pdf", "全班题目.pdf",
-                        "批改答案.pdf"}));
+                        "出题记录.json", "批改答案.pdf"}));
   tessorin::paper::MarkingKey key(layout_.sheets);
   for (const tessorin::paper::PaperSet& set : tessorin::paper::BuildPaperSets(21, 1, Pupils())) {
     key.Add(set);

@@ -157,11 +157,11 @@ void PrintWindowTest::pastedNamesBecomeOnePdfEachAndKeepTheirSeed() {
   RunWith("pdfButton");
 
   const QString folder = out_->filePath(QStringLiteral("四(2)班"));
-  // Beside the PDFs, only the folder's lock and the list of what the run wrote.
+  // Beside the PDFs, only the folder's lock, the list of what the run wrote and its record.
   QCOMPARE(Entries(folder),
            QStringList({".tessorin-files.txt", ".tessorin-sheets.lock", "01-张三.pdf",
                         "02-李四.pdf", "03-张三.pdf", "全班答案.pdf", "全班题目.pdf",
-                        "批改答案.pdf"}));
+                        "出题记录.json", "批改答案.pdf"}));
   const QStringList pdfs = QDir(folder).entryList(QDir::Files, QDir::Name);
   const QString classText = QStringLiteral("四(2)班");
   const auto sets = tessorin::paper::BuildPaperSets(
