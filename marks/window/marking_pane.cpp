@@ -29,6 +29,11 @@ Widget* Make(QWidget* parent, const char* name, Arguments&&... arguments) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The highest set a run prints: --set reaches 100000 and a list's pupils follow it. A record
+// naming a later one was not written by Tessorin, and passing over millions of sets to build it
+// would hold the window for minutes.
+constexpr std::uint64_t kLastPrintedSet = 100000 + tessorin::marks::limits::kPupilsPerRun;
+
 // Now, as PageMark::marked holds it: UTC to the millisecond.
 std::string MarkTimeNow() {
   return QDateTime::currentDateTimeUtc()
@@ -221,15 +226,21 @@ void MarkingPane::ShowPupil(std::size_t index) {
                            .arg(Q(pupil.name))
                            .arg(pupil.set)
                            .arg(page_));
-  // The pupil's own set, built again from the run's seed: the engine is the program's one,
-  // so it is seeded here for this build alone, on this thread.
-  tessorin::paper::SetSequence sequence(run_.key.seed, pupil.set, false);
-  const tessorin::paper::PaperSet set =
-      sequence.Next({Q(run_.key.className), Q(pupil.name), 0});
-  sheet_->Show(QString::fromStdU16String(
-                   tessorin::marks::PageHeaderLine(set.sheets.problemsText, page_)),
-               tessorin::marks::PageProblems(set.sheets.problemsText, set.sheets.answersText,
-                                             page_));
+  if (pupil.set <= kLastPrintedSet) {
+    // The pupil's own set, built again from the run's seed: the engine is the program's one,
+    // so it is seeded here for this build alone, on this thread.
+    tessorin::paper::SetSequence sequence(run_.key.seed, pupil.set, false);
+    const tessorin::paper::PaperSet set =
+        sequence.Next({Q(run_.key.className), Q(pupil.name), 0});
+    sheet_->Show(QString::fromStdU16String(
+                     tessorin::marks::PageHeaderLine(set.sheets.problemsText, page_)),
+                 tessorin::marks::PageProblems(set.sheets.problemsText, set.sheets.answersText,
+                                               page_));
+  } else {
+    sheet_->Show(QStringLiteral("第 %1 套不是 Tessorin 打印的套数，这一页不显示；照卷子输入错题的题号。")
+                     .arg(pupil.set),
+                 {});
+  }
   // What was kept for them, to see or correct; another window may have marked them since.
   const std::optional<PageMark> mark = store_->MarkAt(PlaceOf(index));
   ShowStatus(index, mark);

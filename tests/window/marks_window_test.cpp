@@ -172,6 +172,7 @@ private slots:
   void aBadDatabaseIsOneChineseLineAndStaysAsItWas();
   void aBadFileIsOneChineseLineAndChangesNothing_data();
   void aBadFileIsOneChineseLineAndChangesNothing();
+  void aSetNoRunPrintsIsMarkedWithoutItsPage();
   void marksMoveBetweenDatabasesThroughTheMarksFile();
   void theClassReportIsOnePageNamingTheClassAndKinds();
 
@@ -540,6 +541,19 @@ void MarksWindowTest::aBadFileIsOneChineseLineAndChangesNothing() {
   window.reset();
   QCOMPARE(ReadFile(database_), before);
   QCOMPARE(ReadFile(path), bytes);
+}
+
+// A crafted record may name sets far past any run's: the window neither builds them (passing
+// over millions of sets first) nor refuses the marks.
+void MarksWindowTest::aSetNoRunPrintsIsMarkedWithoutItsPage() {
+  const RunRecord run = ClassRun(2, static_cast<std::uint64_t>(limits::kMaxSet) - 1);
+  auto window = OpenWindow();
+  window->OpenRunRecord(WriteRecord(run));
+  QVERIFY(FindControl<QLabel>(*window, "sheetHeader")->text().contains(QStringLiteral("不显示")));
+  QCOMPARE(FindControl<QPushButton>(*window, "problem1")->text(), QString());
+  MarkByKeyboard(*window, {QStringLiteral("3 9"), QString(), QString()});
+  QCOMPARE(ShownPupil(*window), 2);
+  QCOMPARE(OpenStore(database_)->MarkAt({run.key, 1, "学生1", 1})->wrong, (std::vector<int>{3, 9}));
 }
 
 void MarksWindowTest::marksMoveBetweenDatabasesThroughTheMarksFile() {
