@@ -18,6 +18,7 @@
 #include "exchange.h"
 #include "marks/rules/marks_file.h"
 #include "marks/rules/page_mark.h"
+#include "marks/rules/page_problems.h"
 #include "marks/rules/problem_kinds.h"
 #include "marks/rules/record_limits.h"
 #include "marks/rules/run_record.h"
@@ -331,58 +332,32 @@ void tw_marks_typed() {
 namespace tessorin::web {
 namespace {
 
-// The items of a sheet line in reading order: each starts at a digit after a blank (or at the
-// line's start) outside brackets, and runs to the next; a remainder problem's blanks and an
-// answer's "…7" stay inside their item.
-std::vector<std::u16string> Items(std::u16string_view line) {
-  std::vector<std::u16string> items;
-  int depth = 0;
-  std::size_t start = std::u16string_view::npos;
-  const auto finish = [&](std::size_t end) {
-    if (start != std::u16string_view::npos) {
-      std::u16string_view item = line.substr(start, end - start);
-      while (!item.empty() && item.back() == u' ') {
-        item.remove_suffix(1);
-      }
-      items.emplace_back(item);
-    }
-  };
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char16_t unit = line[i];
-    if (unit == u'(') {
-      ++depth;
-    } else if (unit == u')') {
-      --depth;
-    } else if (depth == 0 && unit >= u'0' && unit <= u'9' && (i == 0 || line[i - 1] == u' ')) {
-      finish(i);
-      start = i;
-    }
-  }
-  finish(line.size());
-  return items;
-}
-
-// Worksheet page `page`'s items of a whole set's text, with their rows from 0: the header line
-// and the blank lines left out.
-std::vector<std::pair<int, std::u16string>> PageItems(std::u16string_view text, int page) {
+// How many problems each line of a page's rows holds, in order: each starts at a digit after a
+// blank (or at the line's start) outside brackets, so a remainder problem's blanks stay inside
+// it. Only the rows are taken from here; the problems and answers are the rules' PageProblems.
+std::vector<int> RowSizes(std::u16string_view text, int page) {
+  std::vector<int> sizes;
   const std::vector<paper::TextBlock> blocks = paper::TextBlocks(text);
-  std::vector<std::pair<int, std::u16string>> items;
   if (page < 1 || static_cast<std::size_t>(page) > blocks.size()) {
-    return items;
+    return sizes;
   }
   const paper::TextBlock& block = blocks[static_cast<std::size_t>(page - 1)];
-  int row = 0;
   for (std::size_t i = 1; i < block.size(); ++i) {
-    const std::vector<std::u16string> onLine = Items(block[i]);
-    if (onLine.empty()) {
-      continue;
+    const std::u16string_view line = block[i];
+    int depth = 0;
+    int items = 0;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      const char16_t unit = line[k];
+      depth += unit == u'(' ? 1 : unit == u')' ? -1 : 0;
+      if (depth == 0 && unit >= u'0' && unit <= u'9' && (k == 0 || line[k - 1] == u' ')) {
+        ++items;
+      }
     }
-    for (const std::u16string& item : onLine) {
-      items.emplace_back(row, item);
+    if (items > 0) {
+      sizes.push_back(items);
     }
-    ++row;
   }
-  return items;
+  return sizes;
 }
 
 }  // namespace
@@ -390,21 +365,31 @@ std::vector<std::pair<int, std::u16string>> PageItems(std::u16string_view text, 
 
 extern "C" {
 
-/// Worksheet page `page` of a set as the input holds it (its problems' text, then its answers'),
-/// position by position: [[row, problem, answer]] for positions 1 to 34, or [] when the texts
-/// do not hold 34 problems and answers there.
+/// Worksheet page `page` of a set as the input holds it (its problems' text, then its answers'):
+/// {header, problems: [[row, problem, answer]] for positions 1 to 34}, the header line as
+/// printed; problems [] when the texts hold no such page.
 void tw_marks_page(std::uint32_t problemsUnits, std::uint32_t answersUnits, int page) {
-  const auto problems = PageItems(InputPart(0, problemsUnits), page);
-  const auto answers = PageItems(InputPart(problemsUnits, answersUnits), page);
+  const std::u16string_view problemsText = InputPart(0, problemsUnits);
+  const std::u16string_view answersText = InputPart(problemsUnits, answersUnits);
+  const std::vector<marks::PageProblem> problems =
+      marks::PageProblems(problemsText, answersText, page);
+  const std::vector<int> rows = RowSizes(problemsText, page);
+  int total = 0;
+  for (const int size : rows) {
+    total += size;
+  }
   JsonWriter json;
-  json.Raw(u"[");
-  if (problems.size() == static_cast<std::size_t>(marks::kProblemsPerPage) &&
-      answers.size() == problems.size()) {
-    for (std::size_t i = 0; i < problems.size(); ++i) {
-      json.Raw(i == 0 ? u"[" : u",[").Number(problems[i].first).Raw(u",");
-      json.String(problems[i].second).Raw(u",").String(answers[i].second).Raw(u"]");
+  json.Raw(u"{\"header\":").String(marks::PageHeaderLine(problemsText, page));
+  json.Raw(u",\"problems\":[");
+  if (total == static_cast<int>(problems.size())) {
+    std::size_t at = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      for (int k = 0; k < rows[row]; ++k, ++at) {
+        json.Raw(at == 0 ? u"[" : u",[").Number(static_cast<double>(row)).Raw(u",");
+        json.String(problems[at].problem).Raw(u",").String(problems[at].answer).Raw(u"]");
+      }
     }
   }
-  SetResult(json.Raw(u"]").Take());
+  SetResult(json.Raw(u"]}").Take());
 }
 }

@@ -67,9 +67,12 @@ async function printClass(page, names = kNames) {
 // Starts marking worksheet page `sheet` of the run shown first.
 async function begin(page, sheet) {
   await page.select('#marking-page', String(sheet));
+  await page.$eval('#marking-where', (where) => { where.textContent = ''; });
   await page.click('#marking-begin');
-  await page.waitForFunction(() => !document.getElementById('marking-sheet').hidden &&
-                                   document.querySelectorAll('#marking-problems .problem').length === 34);
+  await page.waitForFunction((shown) => !document.getElementById('marking-sheet').hidden &&
+                                        document.getElementById('marking-where').textContent.startsWith(shown) &&
+                                        document.querySelectorAll('#marking-problems .problem').length === 34,
+                             {}, `第 ${sheet} 页`);
 }
 
 // What the view shows: the pupil, the problems marked wrong, 缺交, the time, the note.

@@ -182,7 +182,8 @@ export class Core {
     this.module._tw_marks_typed();
     return JSON.parse(this.result());
   }
-  // Worksheet page `page` of a built set: [[row, problem, answer]] for positions 1 to 34.
+  // Worksheet page `page` of a built set: { header, problems: [[row, problem, answer]] for
+  // positions 1 to 34 }, the header line as printed.
   pageProblems(built, page) {
     this.write(built.problems, built.answers);
     this.module._tw_marks_page(built.problems.length, built.answers.length, page);

@@ -216,7 +216,9 @@ export class MarkingView {
       ? `已保存（${new Date(mark.marked).toLocaleString('zh-CN')}），可以改了再保存` : '还没有批改';
     $('marking-prev').disabled = index === 0;
     $('marking-next').disabled = index === run.pupils.length - 1;
-    this.drawProblems(this.problemsOf(pupil));
+    const shown = this.problemsOf(pupil);
+    $('marking-header').textContent = shown.header;
+    this.drawProblems(shown.problems);
     this.drawState();
   }
 
@@ -244,7 +246,7 @@ export class MarkingView {
       shown.textContent = problem.replace(/\(\s*\)…\(\s*\)$/, '');
       const key = document.createElement('span');
       key.className = 'answer';
-      key.textContent = answer.replace(/ …/, '…');
+      key.textContent = answer;
       button.append(number, shown, key);
       rows[row].append(button);
     });
