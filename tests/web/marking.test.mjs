@@ -352,6 +352,48 @@ test('a run record, 出题记录.json, adds its run to mark', async () => {
   await context.close();
 });
 
+test('a problem number or a time that cannot be is said, and nothing is saved', async () => {
+  const { context, page } = await freshPage();
+  await printClass(page, kNames.slice(0, 2));
+  // The same run printed again is kept once, and so is one pupil's print from its first set;
+  // another set's print is a run of its own.
+  assert.equal(await clickPrint(page, '#print-class'), '');
+  await typeInto(page, '#Text4', '王小明');
+  assert.equal(await clickPrint(page, '#print-one'), '');
+  await page.click('#Command1');
+  assert.equal(await page.$eval('#set', (box) => box.value), '5');
+  assert.equal(await clickPrint(page, '#print-one'), '');
+  await page.waitForFunction(() => document.querySelectorAll('#marking-run option').length === 2);
+  const runs = await page.$$eval('#marking-run option', (all) => all.map((o) => o.textContent));
+  assert.match(runs[0], /^四\(2\)班 · \d{4}-\d\d-\d\d · 1 人 · 题目编号 8，第 5 套$/);
+  assert.match(runs[1], /^四\(2\)班 · \d{4}-\d\d-\d\d · 2 人 · 题目编号 8，第 4–5 套$/);
+  await page.select('#marking-run', await page.$$eval('#marking-run option', (all) => all[1].value));
+  await begin(page, 1);
+  await typeInto(page, '#marking-typed', '3 35');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('marking-error').textContent);
+  assert.equal(await saidOn(page), '错题请写题号 1 到 34，用空格或逗号隔开，例如：3 7 12');
+  // What cannot be read leaves the taps as they were.
+  assert.deepEqual(await shown(page), { who: '1. 张三', wrong: [], absent: false, minutes: '',
+                                        seconds: '', saved: false });
+  await typeInto(page, '#marking-typed', '3 34');
+  await typeInto(page, '#marking-seconds', '75');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('marking-error').textContent.startsWith('用时'));
+  assert.equal(await saidOn(page), '用时请写分（0 到 1440）和秒（0 到 59）的整数，不知道就空着');
+  assert.equal(await page.$eval('#marking-count', (e) => e.textContent), '已批改 0 / 2 人');
+  await typeInto(page, '#marking-seconds', '15');
+  await page.keyboard.press('Enter');
+  await showing(page, '2. 李四');
+  assert.equal(await saidOn(page), '');
+  await page.click('#marking-prev');
+  await showing(page, '1. 张三');
+  assert.deepEqual(await shown(page), { who: '1. 张三', wrong: [3, 34], absent: false, minutes: '0',
+                                        seconds: '15', saved: true });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('on a phone the problems are big enough to tap, and nothing reaches past the screen', async () => {
   const { context, page } = await freshPage({ width: 360, height: 740, isMobile: true, hasTouch: true });
   await printClass(page, kNames.slice(0, 2));

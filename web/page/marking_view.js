@@ -30,7 +30,8 @@ function today() {
 
 const runLabel = (run) => {
   const sets = run.sameSet ? `全班同一套：第 ${run.firstSet} 套`
-    : `第 ${run.firstSet}–${run.firstSet + run.pupils.length - 1} 套`;
+    : run.pupils.length === 1 ? `第 ${run.firstSet} 套`
+      : `第 ${run.firstSet}–${run.firstSet + run.pupils.length - 1} 套`;
   return `${run.class || '（没有班级）'} · ${run.date} · ${run.pupils.length} 人 · 题目编号 ${run.seed}，${sets}`;
 };
 

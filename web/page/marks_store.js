@@ -57,11 +57,21 @@ export class MarksStore {
     });
   }
 
-  // Keeps `run` (a run record without format and version); a run of the same key is kept once,
-  // as printed last.
+  // Keeps `run` (a run record without format and version) as printed last; a run of the same
+  // key is kept once. The same key means the same set for each place in the list, so a shorter
+  // print of it (one pupil's, from the class's first set) leaves the longer list kept, and the
+  // worksheet pages kept are those of both prints.
   async putRun(run) {
     const transaction = this.db.transaction('runs', 'readwrite');
-    transaction.objectStore('runs').put({ id: runId(run), run, kept: Date.now() });
+    const store = transaction.objectStore('runs');
+    const id = runId(run);
+    store.get(id).onsuccess = (event) => {
+      const kept = event.target.result?.run;
+      const chosen = kept && kept.pupils.length > run.pupils.length ? kept : run;
+      const firstPage = Math.min(run.firstPage, kept?.firstPage ?? run.firstPage);
+      const lastPage = Math.max(run.lastPage, kept?.lastPage ?? run.lastPage);
+      store.put({ id, run: { ...chosen, firstPage, lastPage }, kept: Date.now() });
+    };
     await finished(transaction);
   }
 
