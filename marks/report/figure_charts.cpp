@@ -57,6 +57,7 @@ std::unique_ptr<QChart> KindChart(const ClassFigures& figures) {
   chart->addSeries(series);
   auto* categories = new QBarCategoryAxis;
   categories->append(kinds);
+  categories->setTruncateLabels(false);  // a kind is named whole, never 整十数乘…
   chart->addAxis(categories, Qt::AlignBottom);
   series->attachAxis(categories);
   QValueAxis* percent = PercentAxis(true);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "marks/report/figure_charts.h"
 #include "marks/report/figure_words.h"
@@ -17,8 +18,7 @@ namespace {
 
 using namespace tessorin::marks;
 
-constexpr int kPupilColumns = 4;
-constexpr double kPupilWidth = 200;
+constexpr double kPupilWidth = 180;
 constexpr double kPupilHeight = 120;
 
 // Puts `chart` in `view`, letting the one it showed go.
@@ -103,17 +103,12 @@ void ClassView::Show(std::vector<PageMark> marks) {
 
   pupilsScene_->clear();
   pupilCharts_.clear();
-  for (std::size_t i = 0; i < figures_.pupils.size(); ++i) {
-    QChart* chart = PupilLineChart(figures_.pupils[i]).release();
+  for (const PupilLine& line : figures_.pupils) {
+    QChart* chart = PupilLineChart(line).release();
     pupilsScene_->addItem(chart);
-    chart->setGeometry(QRectF(static_cast<double>(i % kPupilColumns) * kPupilWidth,
-                              static_cast<double>(i / kPupilColumns) * kPupilHeight, kPupilWidth,
-                              kPupilHeight));
     pupilCharts_.push_back(chart);
   }
-  const auto rows = (figures_.pupils.size() + kPupilColumns - 1) / kPupilColumns;
-  pupilsScene_->setSceneRect(0, 0, kPupilColumns * kPupilWidth,
-                             static_cast<double>(rows) * kPupilHeight);
+  LayOutPupils();
 
   const bool severalRuns = !marks_.empty() && SeveralRuns(marks_);
   hardest_->setRowCount(static_cast<int>(figures_.hardest.size()));
@@ -146,6 +141,26 @@ void ClassView::ShowPupil(int index) {
   Replace(pupilKindsView_,
           tessorin::marks::PupilKindsChart(PupilPages(marks_, line.pupil, line.name),
                           QStringLiteral("%1 各题型错误率的变化").arg(QString::fromStdString(line.name))));
+}
+
+void ClassView::LayOutPupils() {
+  const auto across = std::max<std::size_t>(
+      1, static_cast<std::size_t>(pupilsView_->viewport()->width() / kPupilWidth));
+  const double width = std::max(kPupilWidth, pupilsView_->viewport()->width() /
+                                                 static_cast<double>(across));
+  for (std::size_t i = 0; i < pupilCharts_.size(); ++i) {
+    pupilCharts_[i]->setGeometry(QRectF(static_cast<double>(i % across) * width,
+                                        static_cast<double>(i / across) * kPupilHeight, width,
+                                        kPupilHeight));
+  }
+  const auto rows = (pupilCharts_.size() + across - 1) / across;
+  pupilsScene_->setSceneRect(0, 0, static_cast<double>(across) * width,
+                             static_cast<double>(rows) * kPupilHeight);
+}
+
+void ClassView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutPupils();
 }
 
 const QChart* ClassView::KindChart() const { return kindView_->chart(); }

@@ -31,8 +31,13 @@ public:
   [[nodiscard]] std::vector<const QChart*> PupilCharts() const;
   [[nodiscard]] const QChart* PupilKindsChart() const;
 
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
   void ShowPupil(int index);
+  // Places the pupils' small charts in as many columns as the view's width holds.
+  void LayOutPupils();
 
   QLabel* summary_;
   QChartView* kindView_;
