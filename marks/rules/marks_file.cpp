@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "file_shape.h"
 #include "json_fields.h"
 #include "problem_kinds.h"
 #include "record_limits.h"
@@ -14,8 +15,6 @@ using json_fields::Json;
 
 constexpr std::string_view kFormat = "tessorin-marks";
 constexpr std::int64_t kVersion = 1;
-// A school's year of marks: 2,000 pupils, 200 pages each.
-constexpr std::size_t kMaxMarks = 1'000'000;
 
 Json RunJson(const RunKey& key) {
   return {{"class", key.className},
@@ -106,23 +105,16 @@ MarksReading ReadMarksFile(std::string_view text) {
   if (text.size() > limits::kMarksFileBytes) {
     return {std::nullopt, FileFault::kTooLarge};
   }
+  if (const std::optional<FileFault> fault = ShapeFault(text, FileKind::kMarks, kFormat, kVersion)) {
+    return {std::nullopt, *fault};
+  }
   const Json json = json_fields::Parse(text, limits::kJsonDepth);
   if (json.is_discarded()) {
     return {std::nullopt, FileFault::kNotJson};
   }
-  if (!json.is_object() || json_fields::Text(json, "format", 40) != kFormat) {
-    return {std::nullopt, FileFault::kNotOurs};
-  }
-  const auto version = json_fields::Integer(json, "version", 1, INT32_MAX);
-  if (!version) {
-    return {std::nullopt, FileFault::kBadEntry};
-  }
-  if (*version > kVersion) {
-    return {std::nullopt, FileFault::kNewerVersion};
-  }
   const Json* runs = json_fields::Array(json, "runs");
   const Json* marks = json_fields::Array(json, "marks");
-  if (runs == nullptr || marks == nullptr || marks->size() > kMaxMarks) {
+  if (runs == nullptr || marks == nullptr) {
     return {std::nullopt, FileFault::kBadEntry};
   }
   MarksFile file;

@@ -1,5 +1,6 @@
 #include "run_record.h"
 
+#include "file_shape.h"
 #include "json_fields.h"
 #include "record_limits.h"
 
@@ -68,6 +69,30 @@ std::string RunRecordText(const RunRecord& record) {
   return spaced + "\n";
 }
 
+std::optional<FileFault> ShapeFault(std::string_view text, FileKind kind, std::string_view format,
+                                   std::int64_t version) {
+  if (!json_fields::NestsAtMost(text, limits::kJsonDepth)) {
+    return FileFault::kNotJson;
+  }
+  const FileShape shape = ShapeOf(text, kind);
+  if (!shape.json) {
+    return FileFault::kNotJson;
+  }
+  if (shape.format != format) {
+    return FileFault::kNotOurs;
+  }
+  if (!shape.version || *shape.version < 1) {
+    return FileFault::kBadEntry;
+  }
+  if (*shape.version > version) {
+    return FileFault::kNewerVersion;
+  }
+  if (!shape.expected) {
+    return FileFault::kBadEntry;
+  }
+  return std::nullopt;
+}
+
 std::string ChineseFileFault(FileFault fault, std::string_view what) {
   const std::string name(what);
   switch (fault) {
@@ -106,19 +131,13 @@ RecordReading ReadRunRecord(std::string_view text) {
   if (text.size() > limits::kRecordBytes) {
     return {std::nullopt, FileFault::kTooLarge};
   }
+  if (const std::optional<FileFault> fault =
+          ShapeFault(text, FileKind::kRecord, kFormat, kVersion)) {
+    return {std::nullopt, *fault};
+  }
   const Json json = json_fields::Parse(text, limits::kJsonDepth);
   if (json.is_discarded()) {
     return {std::nullopt, FileFault::kNotJson};
-  }
-  if (!json.is_object() || json_fields::Text(json, "format", 40) != kFormat) {
-    return {std::nullopt, FileFault::kNotOurs};
-  }
-  const auto version = json_fields::Integer(json, "version", 1, INT32_MAX);
-  if (!version) {
-    return {std::nullopt, FileFault::kBadEntry};
-  }
-  if (*version > kVersion) {
-    return {std::nullopt, FileFault::kNewerVersion};
   }
   RunRecord record;
   const auto className = json_fields::Text(json, "class", limits::kTextBytes);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "file_shape.h"
+
 namespace tessorin::marks {
 
 /// The run record's file name, written beside a class run's PDFs.
@@ -59,6 +61,11 @@ enum class FileFault {
   kNewerVersion,  // written by a newer Tessorin
   kBadEntry,      // a field missing, of the wrong type or out of its range
 };
+
+/// Why `text` cannot be a file of `kind` in `format`, up to `version`, from one pass over its
+/// JSON before any tree of it is built; nothing when it has the format's shape.
+[[nodiscard]] std::optional<FileFault> ShapeFault(std::string_view text, FileKind kind,
+                                                  std::string_view format, std::int64_t version);
 
 /// The fault as a teacher reads it, in Chinese, naming `what` (the kind of file).
 [[nodiscard]] std::string ChineseFileFault(FileFault fault, std::string_view what);

@@ -75,6 +75,11 @@ TEST(RunRecordFile, RefusesWhatItDidNotWrite) {
       {"[1,2]", FileFault::kNotOurs},
       {R"({"format":"tessorin-marks","version":1})", FileFault::kNotOurs},
       {replaced("\"version\":1", "\"version\":2"), FileFault::kNewerVersion},
+      // A newer record may hold fields this one lacks: it is still said to be newer.
+      {replaced("\"version\":1", "\"version\":2,\"teacher\":{\"x\":[1]}"),
+       FileFault::kNewerVersion},
+      {replaced("\"version\":1", "\"version\":1,\"teacher\":\"x\""), FileFault::kBadEntry},
+      {replaced("\"set\":3}", "\"set\":3,\"pad\":[[],[],[]]}"), FileFault::kBadEntry},
       {replaced("\"seed\":2024", "\"seed\":-1"), FileFault::kBadEntry},
       {replaced("\"seed\":2024", "\"seed\":\"2024\""), FileFault::kBadEntry},
       {replaced("\"firstPage\":5", "\"firstPage\":41"), FileFault::kBadEntry},
@@ -141,7 +146,11 @@ TEST(MarksFileMerge, RefusesABadMarkWhole) {
            {"\"page\":5", "\"page\":0"},
            {"2026-12-14T08:00:00.000Z", "yesterday"},
            {"\"seconds\":90", "\"seconds\":-5"},
-           {"\"version\":1", "\"version\":7"}}) {
+           {"\"version\":1", "\"version\":7"},
+           {"\"marks\":[", "\"marks\":[[],"},  // only marks in the marks
+           {"\"wrong\":[3]", "\"wrong\":[3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
+                            "3,3,3,3,3,3,3]"},  // more than a page's problems
+           {"\"absent\":false", "\"absent\":false,\"note\":\"x\""}}) {
     std::string changed = text;
     changed.replace(changed.find(from), from.size(), to);
     EXPECT_FALSE(ReadMarksFile(changed).file) << to;
