@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -137,7 +138,13 @@ MarksWindow::MarksWindow(const QString& databasePath, QWidget* parent)
   column->addWidget(tabs_, 1);
   column->addWidget(statusLabel_);
   column->addWidget(errorLabel_);
-  resize(1180, 760);
+  // The page's 34 problems side by side want a wide window; a laptop's screen may hold less,
+  // and the window opens no larger than its free area, room left for the frame.
+  QSize wanted(1180, 760);
+  if (const QScreen* shown = screen()) {
+    wanted = wanted.boundedTo(shown->availableGeometry().size() - QSize(16, 48));
+  }
+  resize(wanted);
 
   connect(openRecordButton_, &QPushButton::clicked, this, &MarksWindow::ChooseRecordFile);
   connect(exportMarksButton_, &QPushButton::clicked, this, &MarksWindow::ChooseExportFile);
