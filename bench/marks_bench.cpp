@@ -5,6 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -12,6 +16,7 @@
 #include "class_view.h"
 #include "marks/rules/class_figures.h"
 #include "marks/store/marks_store.h"
+#include "marks_window.h"
 
 namespace {
 
@@ -116,6 +121,48 @@ void BM_FillClassView(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillClassView)->Unit(benchmark::kMillisecond);
+
+// A page of a class of 40 marked as the teacher does it: two numbers and Enter for each pupil,
+// each Enter a mark kept and the next pupil's page built. The machine's part of the aim of a
+// class in under five minutes.
+void BM_MarkAPageOfTheClass(benchmark::State& state) {
+  QTemporaryDir folder;
+  RunRecord run;
+  run.key = {kClass, 77, 1, false};
+  run.date = "2026-12-14";
+  run.program = "tessorin-sheets 1.00";
+  std::vector<std::string> names;
+  for (int i = 1; i <= kPupils; ++i) {
+    names.push_back("学生" + std::to_string(i));
+  }
+  run.pupils = NumberedPupils(names, 1, false);
+  const QString record = folder.filePath(QStringLiteral("record.json"));
+  {
+    QFile file(record);
+    const std::string text = RunRecordText(run);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+      state.SkipWithError("cannot write the run record");
+      return;
+    }
+  }
+  MarksWindow window(folder.filePath(QStringLiteral("marks.sqlite")));
+  window.show();
+  window.OpenRunRecord(record);
+  auto* page = window.findChild<QSpinBox*>(QStringLiteral("pageBox"));
+  auto* wrong = window.findChild<QLineEdit*>(QStringLiteral("wrongBox"));
+  int next = 1;
+  for (auto _ : state) {
+    page->setValue(next);  // a page of its own: the class starts at its first pupil
+    next = next % kPagesPerSet + 1;
+    for (int pupil = 0; pupil < kPupils; ++pupil) {
+      wrong->setText(QStringLiteral("3 7"));
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(wrong, &enter);
+    }
+  }
+}
+BENCHMARK(BM_MarkAPageOfTheClass)->Unit(benchmark::kMillisecond);
 
 // All of it, as a teacher waits for it: from the closed database to the view painted.
 void BM_OpenClassWithAYearOfMarks(benchmark::State& state) {
