@@ -74,12 +74,12 @@ export class MarkingView {
     await this.listRuns();
   }
 
-  async readyStore() {
+  async readyStore(where) {
     if (!this.store) {
       await this.storing?.catch(() => {});
     }
     if (!this.store) {
-      throw new Said('这个浏览器不能在本机保存批改记录', 'marking-error');
+      throw new Said('这个浏览器不能在本机保存批改记录', where);
     }
     return this.store;
   }
@@ -387,7 +387,7 @@ export class MarkingView {
 
   // 导出批改记录: every mark kept, with the runs they belong to, as 批改记录.json.
   async exportMarks() {
-    const store = await this.readyStore();
+    const store = await this.readyStore('marks-error');
     const marks = await store.marks();
     if (marks.length === 0) {
       throw new Said('还没有批改记录可以导出', 'marks-error');
@@ -405,7 +405,7 @@ export class MarkingView {
   // mark kept at each place; a run record (出题记录.json) adds its run. A file refused changes
   // nothing.
   async importMarks(file) {
-    const store = await this.readyStore();
+    const store = await this.readyStore('marks-error');
     // One byte past the rules' limit is enough to know; a mistaken huge file is never read whole.
     const bytes = new Uint8Array(await file.slice(0, 64 * 1024 * 1024 + 1).arrayBuffer());
     this.core.marksRoom(1, bytes);

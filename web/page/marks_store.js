@@ -80,7 +80,11 @@ export class MarksStore {
     const transaction = this.db.transaction('runs', 'readwrite');
     const store = transaction.objectStore('runs');
     for (const run of runs) {
-      store.add({ id: runId(run), run, kept: Date.now() }).onerror = (event) => event.preventDefault();
+      // A run kept meanwhile stays as it is: its refusal neither aborts the rest nor fails them.
+      store.add({ id: runId(run), run, kept: Date.now() }).onerror = (event) => {
+        event.preventDefault();
+        event.stopPropagation();
+      };
     }
     await finished(transaction);
   }
