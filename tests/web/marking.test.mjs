@@ -412,6 +412,9 @@ test('on a phone the problems are big enough to tap, and nothing reaches past th
     };
   });
   assert.deepEqual(sizes, { screen: sizes.screen, scrollWidth: sizes.screen, small: [] });
+  // Each problem and its answer show whole inside their button.
+  assert.deepEqual(await page.$$eval('#marking-problems .problem', (all) => all
+    .filter((button) => button.scrollWidth > button.clientWidth + 1).map((button) => button.dataset.position)), []);
   // A tap marks a problem wrong; another takes it back.
   const at = await page.$eval('#marking-problems .problem[data-position="17"]', (button) => {
     button.scrollIntoView({ block: 'center' });
