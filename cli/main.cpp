@@ -36,6 +36,7 @@ bool WritesToStandardOutput(const ParsedCommandLine& parsed) {
     case ParsedCommandLine::Action::MarksReport:
       return false;
     case ParsedCommandLine::Action::WriteRoster:
+      return parsed.options.recordPath == u"-";
     case ParsedCommandLine::Action::Reject:
       return false;
   }

@@ -76,6 +76,8 @@ int WriteRosterFolder(const SheetsOptions& options, const QDir& dir,
                       const std::vector<paper::Pupil>& requests, int firstNumber, bool checkOnly);
 int WriteClassFolders(const SheetsOptions& options, const std::vector<roster::Pupil>& pupils,
                       const std::vector<paper::Pupil>& requests);
+int WriteRunRecordOnly(const SheetsOptions& options, const roster::Roster& roster,
+                       const std::vector<paper::Pupil>& requests);
 
 }  // namespace
 
@@ -170,12 +172,45 @@ int WriteRosterSheets(const SheetsOptions& options) {
   if (const int status = FontsReady(requests, lineOf)) {
     return status;
   }
+  if (!options.recordPath.isEmpty()) {
+    return WriteRunRecordOnly(options, roster, requests);
+  }
   if (roster.SeveralClasses()) {
     return WriteClassFolders(options, pupils, requests);
   }
   return WriteRosterFolder(options, QDir(options.outDir), pupils, requests,
                            static_cast<int>(options.firstSet), false);
 }
+
+namespace {
+
+// The record a class run of the list would leave, made again from its 题目编号 and first set:
+// for marking sets printed before there were records, or whose record is lost.
+int WriteRunRecordOnly(const SheetsOptions& options, const roster::Roster& roster,
+                       const std::vector<paper::Pupil>& requests) {
+  if (roster.SeveralClasses()) {
+    Complain(Sheets::tr("%1: --record takes a list of one class; the list holds several")
+                 .arg(Shown(options.rosterPath)));
+    return kUsageError;
+  }
+  std::vector<paper::RecordedPupil> recorded;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    recorded.push_back({requests[i].classText, requests[i].nameText,
+                        options.sameSet ? options.firstSet : options.firstSet + i});
+  }
+  const marks::RunRecord record = paper::ClassRunRecord(
+      recorded, static_cast<int>(options.firstSet), ChosenSeed(options), options.sameSet,
+      options.layout, options.parts.value_or(paper::Parts::Problems),
+      static_cast<int>(paper::ClassFilesFor({}, requests.size()).size()));
+  QString error;
+  if (!paper::WriteToTarget(options.recordPath, paper::RunRecordBytes(record), error)) {
+    Complain(Sheets::tr("cannot write %1: %2").arg(Shown(options.recordPath), error));
+    return kWriteError;
+  }
+  return 0;
+}
+
+}  // namespace
 
 namespace {
 

@@ -116,6 +116,12 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
                  "order under their number, class and name, several pupils to a printed page, "
                  "for marking a day's page. With --same-set there is none: the class key marks "
                  "everyone."));
+  const QCommandLineOption recordOption(
+      QStringLiteral("record"),
+      Sheets::tr("With --roster and --seed, write no PDFs, only the run record (出题记录.json) "
+                 "a class run of the list would leave, as FILE (- for standard output): for "
+                 "marking sets printed before, or whose record is lost."),
+      QStringLiteral("FILE"));
   const QCommandLineOption marksImportOption(
       QStringLiteral("marks-import"),
       Sheets::tr("Merge the marks file given by --marks-file (批改记录.json, from the marks "
@@ -140,8 +146,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("FILE"));
   parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption,
                      pdfOption, rosterOption, outOption, partOption, sheetsOption, roomyOption,
-                     forceOption, sameSetOption, marksImportOption, marksExportOption,
-                     marksReportOption, marksFileOption});
+                     forceOption, sameSetOption, recordOption, marksImportOption,
+                     marksExportOption, marksReportOption, marksFileOption});
 
   ParsedCommandLine parsed;
   const auto reject = [&parsed](const QString& why) {
@@ -180,8 +186,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     // The report takes a database, a class and a PDF; nothing else.
     for (const QCommandLineOption& other :
          {nameOption, seedOption, countOption, setOption, answersOption, rosterOption, outOption,
-          partOption, sheetsOption, roomyOption, forceOption, sameSetOption, marksImportOption,
-          marksExportOption, marksFileOption}) {
+          partOption, sheetsOption, roomyOption, forceOption, sameSetOption, recordOption,
+          marksImportOption, marksExportOption, marksFileOption}) {
       if (parser.isSet(other)) {
         return reject(Sheets::tr("--%1 does not apply to --marks-report")
                           .arg(other.names().constFirst()));
@@ -202,7 +208,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     // The marks commands take a database, a file and (for an export) a class; nothing else.
     for (const QCommandLineOption& other :
          {nameOption, seedOption, countOption, setOption, answersOption, pdfOption, rosterOption,
-          outOption, partOption, sheetsOption, roomyOption, forceOption, sameSetOption}) {
+          outOption, partOption, sheetsOption, roomyOption, forceOption, sameSetOption,
+          recordOption}) {
       if (parser.isSet(other)) {
         return reject(Sheets::tr("--%1 does not apply to the marks commands")
                           .arg(other.names().constFirst()));
@@ -261,7 +268,20 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   if (roster && parser.isSet(nameOption)) {
     return reject(Sheets::tr("--name does not apply to --roster: the roster gives the names"));
   }
-  if (roster != parser.isSet(outOption)) {
+  options.recordPath = parser.value(recordOption);
+  const bool record = parser.isSet(recordOption);
+  if (record) {
+    if (!roster || parser.isSet(outOption) || options.force) {
+      return reject(Sheets::tr("--record goes with --roster, and writes no PDFs: not with "
+                               "--out or --force"));
+    }
+    if (!options.seed) {
+      return reject(Sheets::tr("--record needs --seed: the 题目编号 the sets were printed with"));
+    }
+    if (options.recordPath.isEmpty()) {
+      return reject(Sheets::tr("--pdf, --roster and --out need a non-empty value"));
+    }
+  } else if (roster != parser.isSet(outOption)) {
     return reject(roster ? Sheets::tr("--roster needs --out DIR")
                          : Sheets::tr("--out applies only to --roster"));
   }
@@ -298,7 +318,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     return reject(Sheets::tr("--same-set applies only to --roster"));
   }
   if ((pdf && options.pdfPath.isEmpty()) || (roster && options.rosterPath.isEmpty()) ||
-      (roster && options.outDir.isEmpty())) {
+      (roster && !record && options.outDir.isEmpty())) {
     return reject(Sheets::tr("--pdf, --roster and --out need a non-empty value"));
   }
   if (pdf) {

@@ -22,6 +22,7 @@ struct SheetsOptions {
   QString pdfPath;     // --pdf: one set as a PDF; "-" is standard output
   QString rosterPath;  // --roster: one PDF per pupil into outDir
   QString outDir;
+  QString recordPath;  // --record: only the run record of the roster, no PDFs
   bool force = false;  // overwrite existing PDFs of a roster
   bool sameSet = false;  // --same-set: every pupil of a roster gets set firstSet
   // --part: what each PDF holds; none given: both for --pdf, the problems for a roster's pupils

@@ -322,5 +322,23 @@ Page7）。</translation>
         <source>--marks-report needs DB, --class C and --pdf FILE (a file)</source>
         <translation>--marks-report 需要 DB、--class 班级 和 --pdf 文件（一个文件）</translation>
     </message>
+    <message>
+        <source>%1: --record takes a list of one class; the list holds several</source>
+        <translation>%1：--record 只用于一个班的名单；这份名单里有好几个班</translation>
+    </message>
+    <message>
+        <source>With --roster and --seed, write no PDFs, only the run record (出题记录.json) a class run of the list would leave, as FILE (- for standard output): for marking sets printed before, or whose record is lost.</source>
+        <translation>与 --roster 和 --seed 一起用：不生成 PDF，只把用这份名单
+出题会留下的出题记录（出题记录.json）写成 FILE（- 表示标
+准输出）：用来批改以前印的、或出题记录丢了的题。</translation>
+    </message>
+    <message>
+        <source>--record goes with --roster, and writes no PDFs: not with --out or --force</source>
+        <translation>--record 要和 --roster 一起用，而且不生成 PDF：不能用 --out 或 --force</translation>
+    </message>
+    <message>
+        <source>--record needs --seed: the 题目编号 the sets were printed with</source>
+        <translation>--record 需要 --seed：印这些题时的题目编号</translation>
+    </message>
 </context>
 </TS>

@@ -58,6 +58,12 @@ TEST_F(MarksCommand, AClassRunRecordsWhoHadWhichSet) {
   EXPECT_EQ(record->pupils, (std::vector<marks::RecordPupil>{
                                 {9, "张三", 9}, {10, "李四", 10}, {11, "王五", 11}}));
   EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/10-李四.pdf")));
+  // The same record made again from the list, the 题目编号 and the first set, with no PDFs.
+  const ProcessResult again = Sheets({"--roster", list, "--record", "-", "--seed", "12", "--set",
+                                      "9", "--class", "四(3)班", "--sheets", "5-6"});
+  ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+  EXPECT_EQ(marks::ReadRunRecord(again.out.toStdString()).record, record);
+  EXPECT_EQ(Sheets({"--roster", list, "--record", "-"}).exitCode, 2);  // no 题目编号
 
   run = Sheets({"--roster", list, "--out", out, "--seed", "12", "--set", "9", "--class",
                 "四(3)班", "--same-set", "--force"});
@@ -81,6 +87,9 @@ TEST_F(MarksCommand, AClassRunRecordsWhoHadWhichSet) {
             (std::vector<marks::RecordPupil>{{1, "甲", 1}, {2, "丙", 3}}));
   EXPECT_EQ(second->pupils, (std::vector<marks::RecordPupil>{{1, "乙", 2}}));
   EXPECT_EQ(second->key, (marks::RunKey{"四(2)班", 3, 2, false}));
+  const ProcessResult several = Sheets({"--roster", two, "--record", "-", "--seed", "3"});
+  EXPECT_EQ(several.exitCode, 2);
+  EXPECT_TRUE(several.err.contains("--record takes a list of one class")) << several.err.toStdString();
 
   // The record goes into the database as a run, ready for marking.
   const ProcessResult taken =
