@@ -39,7 +39,7 @@ std::optional<QByteArray> ReadMarksBytes(const QString& path) {
   }
   if (static_cast<std::size_t>(info.size()) > marks::limits::kMarksFileBytes) {
     Complain(path + QStringLiteral(": ") + FileFault(marks::FileFault::kTooLarge, "marks file",
-                                                     "批改记录"));
+                                                     "批改记录文件"));
     return std::nullopt;
   }
   QFile file(path);
@@ -72,7 +72,7 @@ int ImportMarks(const SheetsOptions& options) {
   }
   if (!reading.file) {
     Complain(options.marksFile + QStringLiteral(": ") +
-             FileFault(reading.fault, "marks file", "批改记录"));
+             FileFault(reading.fault, "marks file", "批改记录文件"));
     return kUsageError;
   }
   const auto store = OpenStore(options.marksDb);
