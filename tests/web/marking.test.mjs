@@ -349,6 +349,24 @@ test('a run record, 出题记录.json, adds its run to mark', async () => {
   await begin(page, 6);
   await showing(page, '1. 甲');
   assert.equal(await page.$eval('#marking-where', (e) => e.textContent), '第 6 页 · 第 9 套');
+
+  // A set past any Tessorin prints (a crafted record) is not built: the pupil is marked by number.
+  const crafted = core.runRecord({ seed: 5, firstSet: 9999999, sameSet: false, firstPage: 1,
+                                   lastPage: 1, part: 0, classFiles: 1, date: '2026-12-02' },
+                                 [['六(1)班', '丙']]);
+  assert.equal((await importFile(page, '出题记录.json', crafted)).error, '');
+  await page.select('#marking-run', await page.$$eval('#marking-run option', (all) => all.find((o) => o.textContent.startsWith('六(1)班')).value));
+  await page.select('#marking-page', '1');
+  await page.$eval('#marking-where', (where) => { where.textContent = ''; });
+  await page.click('#marking-begin');
+  await showing(page, '1. 丙');
+  assert.equal(await page.$eval('#marking-header', (e) => e.textContent),
+               '第 9999999 套不是 Tessorin 打印的套数，这一页不显示；照卷子在“错题”里写错题的题号。');
+  assert.equal(await page.$$eval('#marking-problems .problem', (all) => all.length), 0);
+  await typeInto(page, '#marking-typed', '2 9');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('marking-count').textContent === '已批改 1 / 1 人');
+  assert.equal(await saidOn(page), '');
   await context.close();
 });
 

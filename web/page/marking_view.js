@@ -4,9 +4,15 @@
 // (or Enter) keeps the mark at once and shows the next pupil. Marks go to and come from
 // 批改记录.json through the core, by the desktop's rules.
 import { MarksStore, runId } from './marks_store.js';
-import { wholeNumber } from './numbers.js';
+import { kMaxSet, wholeNumber } from './numbers.js';
 
 const $ = (id) => document.getElementById(id);
+
+// The highest set a run prints: 第几套 reaches kMaxSet and a list's pupils (at most the rules'
+// 20000 to a run) follow it. A record naming a later one was not written by Tessorin, and passing
+// over millions of sets to build it would hold the page for minutes: that pupil is marked by the
+// numbers typed, as the desktop's marks window does.
+const kLastPrintedSet = kMaxSet + 20000;
 
 // Where the marking view says what went wrong, and what an import or export did.
 export const kMarkingPlaces = ['marking-error', 'marks-error'];
@@ -183,6 +189,10 @@ export class MarkingView {
     const kept = this.problems.get(pupil.set);
     if (kept) {
       return kept;
+    }
+    if (pupil.set > kLastPrintedSet) {
+      return { header: `第 ${pupil.set} 套不是 Tessorin 打印的套数，这一页不显示；照卷子在“错题”里写错题的题号。`,
+               problems: [] };
     }
     const here = this.position;
     if (!here || here.seed !== run.seed || here.set > pupil.set) {
@@ -406,8 +416,9 @@ export class MarkingView {
   // nothing.
   async importMarks(file) {
     const store = await this.readyStore('marks-error');
-    // One byte past the rules' limit is enough to know; a mistaken huge file is never read whole.
-    const bytes = new Uint8Array(await file.slice(0, 64 * 1024 * 1024 + 1).arrayBuffer());
+    // Far enough past the rules' limit (16 MiB) to be refused by it; a mistaken huge file is never
+    // read whole.
+    const bytes = new Uint8Array(await file.slice(0, 64 * 1024 * 1024).arrayBuffer());
     this.core.marksRoom(1, bytes);
     this.core.marksRoom(0, await store.asFile());
     const merged = this.core.marksMerge();
