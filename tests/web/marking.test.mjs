@@ -452,7 +452,7 @@ test('on a phone the problems are big enough to tap, and nothing reaches past th
   await context.close();
 });
 
-// The desktop's command, when it has the marks database's options.
+// The desktop's command, built before the web tests run.
 function sheetsCommand(args) {
   return new Promise((resolve, reject) => {
     execFile(nativeSheets, args, { encoding: 'utf8' },
@@ -460,13 +460,7 @@ function sheetsCommand(args) {
                                               : resolve(stdout));
   });
 }
-const desktopHelp = await sheetsCommand(['--help']).catch(() => '');
-const desktopMarks = desktopHelp.includes('--marks-import') && desktopHelp.includes('--marks-export');
-
-test('marks go through the desktop\'s database and back', {
-  skip: desktopMarks ? false
-    : 'tessorin-sheets --help shows no --marks-import and --marks-export: build the default preset with them',
-}, async () => {
+test('marks go through the desktop\'s database and back', async () => {
   const { context, page } = await freshPage();
   await printClass(page);
   await begin(page, 2);
