@@ -27,6 +27,7 @@
 #include <limits>
 #include <utility>
 
+#include "desktop/named_widget.h"
 #include "desktop/plain_paste_edit.h"
 #include "guide.h"
 #include "paper/entry_limit.h"
@@ -41,12 +42,7 @@
 
 namespace {
 
-template <typename Widget, typename... Arguments>
-Widget* Make(QWidget* parent, const char* name, Arguments&&... arguments) {
-  auto* widget = new Widget(std::forward<Arguments>(arguments)..., parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+using tessorin::desktop::MakeNamed;
 
 // Documents/Tessorin/<class>-<date>: a new folder for each class and day.
 QString DefaultFolder(const QString& classText) {
@@ -64,34 +60,35 @@ QString NewSeed() { return QString::number(tessorin::ClockSeed()); }
 
 PrintWindow::PrintWindow(QWidget* parent)
     : QWidget(parent),
-      classBox_(Make<QLineEdit>(this, "classBox")),
-      pupilsBox_(Make<PlainPasteEdit>(this, "pupilsBox")),
-      pupilsCount_(Make<QLabel>(this, "pupilsCount")),
+      classBox_(MakeNamed<QLineEdit>(this, "classBox")),
+      pupilsBox_(MakeNamed<PlainPasteEdit>(this, "pupilsBox")),
+      pupilsCount_(MakeNamed<QLabel>(this, "pupilsCount")),
       openRosterButton_(
-          Make<QPushButton>(this, "openRosterButton", QStringLiteral("打开名单(&O)…"))),
-      seedBox_(Make<QLineEdit>(this, "seedBox", NewSeed())),
-      setBox_(Make<QSpinBox>(this, "setBox")),
-      newSeedButton_(Make<QPushButton>(this, "newSeedButton", QStringLiteral("换一批题目(&N)"))),
-      seedNote_(Make<QLabel>(this, "seedNote")),
-      choices_(Make<PaperChoices>(this, "paperChoices")),
-      folderBox_(Make<QLineEdit>(this, "folderBox")),
+          MakeNamed<QPushButton>(this, "openRosterButton", QStringLiteral("打开名单(&O)…"))),
+      seedBox_(MakeNamed<QLineEdit>(this, "seedBox", NewSeed())),
+      setBox_(MakeNamed<QSpinBox>(this, "setBox")),
+      newSeedButton_(
+          MakeNamed<QPushButton>(this, "newSeedButton", QStringLiteral("换一批题目(&N)"))),
+      seedNote_(MakeNamed<QLabel>(this, "seedNote")),
+      choices_(MakeNamed<PaperChoices>(this, "paperChoices")),
+      folderBox_(MakeNamed<QLineEdit>(this, "folderBox")),
       chooseFolderButton_(
-          Make<QPushButton>(this, "chooseFolderButton", QStringLiteral("选择(&L)…"))),
-      pdfButton_(Make<QPushButton>(this, "pdfButton", QStringLiteral("生成 PDF(&D)"))),
-      printButton_(Make<QPushButton>(this, "printButton", QStringLiteral("打印(&T)…"))),
-      previewButton_(Make<QPushButton>(this, "previewButton", QStringLiteral("预览(&V)…"))),
+          MakeNamed<QPushButton>(this, "chooseFolderButton", QStringLiteral("选择(&L)…"))),
+      pdfButton_(MakeNamed<QPushButton>(this, "pdfButton", QStringLiteral("生成 PDF(&D)"))),
+      printButton_(MakeNamed<QPushButton>(this, "printButton", QStringLiteral("打印(&T)…"))),
+      previewButton_(MakeNamed<QPushButton>(this, "previewButton", QStringLiteral("预览(&V)…"))),
       markingKeyButton_(
-          Make<QPushButton>(this, "markingKeyButton", QStringLiteral("打印批改答案(&A)"))),
-      printerLabel_(Make<QLabel>(this, "printerLabel")),
-      copiesBox_(Make<QSpinBox>(this, "copiesBox")),
+          MakeNamed<QPushButton>(this, "markingKeyButton", QStringLiteral("打印批改答案(&A)"))),
+      printerLabel_(MakeNamed<QLabel>(this, "printerLabel")),
+      copiesBox_(MakeNamed<QSpinBox>(this, "copiesBox")),
       rememberCopiesBox_(
-          Make<QCheckBox>(this, "rememberCopiesBox", QStringLiteral("记住份数(&M)"))),
-      progressBar_(Make<QProgressBar>(this, "progressBar")),
-      cancelButton_(Make<QPushButton>(this, "cancelButton", QStringLiteral("取消(&X)"))),
-      statusLabel_(Make<QLabel>(this, "statusLabel")),
+          MakeNamed<QCheckBox>(this, "rememberCopiesBox", QStringLiteral("记住份数(&M)"))),
+      progressBar_(MakeNamed<QProgressBar>(this, "progressBar")),
+      cancelButton_(MakeNamed<QPushButton>(this, "cancelButton", QStringLiteral("取消(&X)"))),
+      statusLabel_(MakeNamed<QLabel>(this, "statusLabel")),
       openFolderButton_(
-          Make<QPushButton>(this, "openFolderButton", QStringLiteral("打开文件夹(&K)"))),
-      errorLabel_(Make<QLabel>(this, "errorLabel")) {
+          MakeNamed<QPushButton>(this, "openFolderButton", QStringLiteral("打开文件夹(&K)"))),
+      errorLabel_(MakeNamed<QLabel>(this, "errorLabel")) {
   setObjectName(QStringLiteral("PrintWindow"));
   setWindowTitle(QStringLiteral("Tessorin 打印"));
   setWindowIcon(QIcon(QStringLiteral(":/tessorin.ico")));
@@ -176,7 +173,7 @@ PrintWindow::PrintWindow(QWidget* parent)
   actions->addWidget(cancelButton_);
   actions->addStretch();
   // The teachers' guide, in the browser: each field, class lists, what to do when a page is lost.
-  auto* helpButton = Make<QPushButton>(this, "helpButton", QStringLiteral("帮助(&H)"));
+  auto* helpButton = MakeNamed<QPushButton>(this, "helpButton", QStringLiteral("帮助(&H)"));
   actions->addWidget(helpButton);
   connect(helpButton, &QPushButton::clicked, this, [this] {
     const QString guide = GuidePath();
@@ -200,10 +197,9 @@ PrintWindow::PrintWindow(QWidget* parent)
   QList<QWidget*> order{classBox_, pupilsBox_, openRosterButton_,
                         seedBox_,  setBox_,    newSeedButton_};
   order << choices_->Controls();
-  order << QList<QWidget*>{folderBox_,         chooseFolderButton_, copiesBox_,
-                           rememberCopiesBox_, pdfButton_,          previewButton_,
-                           printButton_,       markingKeyButton_,   cancelButton_,
-                           openFolderButton_};
+  order << QList<QWidget*>{folderBox_,    chooseFolderButton_, copiesBox_,   rememberCopiesBox_,
+                           pdfButton_,    previewButton_,      printButton_, markingKeyButton_,
+                           cancelButton_, openFolderButton_};
   for (qsizetype i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
@@ -291,8 +287,8 @@ void PrintWindow::ShowError(const QString& text) {
 
 void PrintWindow::OpenRoster(const QString& path) {
   // The list the pupils came from, opened again, keeps its problems; another list gets new ones.
-  const bool sameList = !memory_.listPath.isEmpty() &&
-                        QFileInfo(path).absoluteFilePath() == memory_.listPath;
+  const bool sameList =
+      !memory_.listPath.isEmpty() && QFileInfo(path).absoluteFilePath() == memory_.listPath;
   ReadList(path, sameList);
 }
 
@@ -302,8 +298,8 @@ void PrintWindow::RecallPupils() {
       return;
     }
     // Gone or changed past reading (a USB stick not in): its names as they were, as typed.
-    errorLabel_->setText(QStringLiteral("上次的名单打不开了（%1），学生框里是上次的名字")
-                             .arg(errorLabel_->text()));
+    errorLabel_->setText(
+        QStringLiteral("上次的名单打不开了（%1），学生框里是上次的名字").arg(errorLabel_->text()));
   }
   showingList_ = true;  // taken up as it was left: not an edit of the teacher's
   pupilsBox_->setPlainText(memory_.pupilsText);
@@ -363,9 +359,8 @@ bool PrintWindow::ReadList(const QString& path, bool keepSeed) {
   errorLabel_->clear();
   const QString note = tessorin::ToQString(
       tessorin::roster::ChineseListNote(tessorin::View(roster.sheetName), roster.skippedLines));
-  statusLabel_->setText(
-      QStringLiteral("已读入 %1 名学生").arg(pupils.size()) +
-      (note.isEmpty() ? QString() : QStringLiteral("（%1）").arg(note)));
+  statusLabel_->setText(QStringLiteral("已读入 %1 名学生").arg(pupils.size()) +
+                        (note.isEmpty() ? QString() : QStringLiteral("（%1）").arg(note)));
   return true;
 }
 

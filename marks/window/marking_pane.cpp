@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "desktop/named_widget.h"
 #include "marks/rules/page_problems.h"
 #include "marks/rules/record_limits.h"
 #include "page_sheet.h"
@@ -20,12 +21,7 @@ namespace {
 
 using tessorin::marks::PageMark;
 
-template <typename Widget, typename... Arguments>
-Widget* Make(QWidget* parent, const char* name, Arguments&&... arguments) {
-  auto* widget = new Widget(std::forward<Arguments>(arguments)..., parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+using tessorin::desktop::MakeNamed;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -53,17 +49,17 @@ QString PositionsText(const std::vector<int>& positions) {
 
 MarkingPane::MarkingPane(QWidget* parent)
     : QWidget(parent),
-      pupilList_(Make<QListWidget>(this, "pupilList")),
-      pupilLabel_(Make<QLabel>(this, "pupilLabel")),
-      sheet_(Make<PageSheet>(this, "pageSheet")),
-      wrongBox_(Make<QLineEdit>(this, "wrongBox")),
-      minutesBox_(Make<QLineEdit>(this, "minutesBox")),
-      secondsBox_(Make<QLineEdit>(this, "secondsBox")),
-      allRightButton_(Make<QPushButton>(this, "allRightButton", QStringLiteral("全对(&A)"))),
-      absentButton_(Make<QPushButton>(this, "absentButton", QStringLiteral("缺交(&Q)"))),
-      previousButton_(Make<QPushButton>(this, "previousButton", QStringLiteral("上一个(&P)"))),
-      saveButton_(Make<QPushButton>(this, "saveButton", QStringLiteral("保存，下一个 ↵"))),
-      noteLabel_(Make<QLabel>(this, "noteLabel")) {
+      pupilList_(MakeNamed<QListWidget>(this, "pupilList")),
+      pupilLabel_(MakeNamed<QLabel>(this, "pupilLabel")),
+      sheet_(MakeNamed<PageSheet>(this, "pageSheet")),
+      wrongBox_(MakeNamed<QLineEdit>(this, "wrongBox")),
+      minutesBox_(MakeNamed<QLineEdit>(this, "minutesBox")),
+      secondsBox_(MakeNamed<QLineEdit>(this, "secondsBox")),
+      allRightButton_(MakeNamed<QPushButton>(this, "allRightButton", QStringLiteral("全对(&A)"))),
+      absentButton_(MakeNamed<QPushButton>(this, "absentButton", QStringLiteral("缺交(&Q)"))),
+      previousButton_(MakeNamed<QPushButton>(this, "previousButton", QStringLiteral("上一个(&P)"))),
+      saveButton_(MakeNamed<QPushButton>(this, "saveButton", QStringLiteral("保存，下一个 ↵"))),
+      noteLabel_(MakeNamed<QLabel>(this, "noteLabel")) {
   pupilList_->setMaximumWidth(220);
   pupilList_->setAccessibleName(QStringLiteral("学生"));
   pupilLabel_->setTextFormat(Qt::PlainText);
@@ -149,9 +145,9 @@ void MarkingPane::Clear() {
   minutesBox_->clear();
   secondsBox_->clear();
   noteLabel_->clear();
-  for (QWidget* input : std::initializer_list<QWidget*>{wrongBox_, minutesBox_, secondsBox_,
-                                                        allRightButton_, absentButton_,
-                                                        previousButton_, saveButton_}) {
+  for (QWidget* input :
+       std::initializer_list<QWidget*>{wrongBox_, minutesBox_, secondsBox_, allRightButton_,
+                                       absentButton_, previousButton_, saveButton_}) {
     input->setEnabled(false);
   }
 }
@@ -166,9 +162,9 @@ void MarkingPane::ShowPage(tessorin::marks::MarksStore& store,
     pupilLabel_->setText(QStringLiteral("这次出题的记录里没有学生名单。"));
     return;
   }
-  for (QWidget* input : std::initializer_list<QWidget*>{wrongBox_, minutesBox_, secondsBox_,
-                                                        allRightButton_, absentButton_,
-                                                        previousButton_, saveButton_}) {
+  for (QWidget* input :
+       std::initializer_list<QWidget*>{wrongBox_, minutesBox_, secondsBox_, allRightButton_,
+                                       absentButton_, previousButton_, saveButton_}) {
     input->setEnabled(true);
   }
   std::optional<std::size_t> firstUnmarked;
@@ -230,16 +226,15 @@ void MarkingPane::ShowPupil(std::size_t index) {
     // The pupil's own set, built again from the run's seed: the engine is the program's one,
     // so it is seeded here for this build alone, on this thread.
     tessorin::paper::SetSequence sequence(run_.key.seed, pupil.set, false);
-    const tessorin::paper::PaperSet set =
-        sequence.Next({Q(run_.key.className), Q(pupil.name), 0});
-    sheet_->Show(QString::fromStdU16String(
-                     tessorin::marks::PageHeaderLine(set.sheets.problemsText, page_)),
-                 tessorin::marks::PageProblems(set.sheets.problemsText, set.sheets.answersText,
-                                               page_));
+    const tessorin::paper::PaperSet set = sequence.Next({Q(run_.key.className), Q(pupil.name), 0});
+    sheet_->Show(
+        QString::fromStdU16String(tessorin::marks::PageHeaderLine(set.sheets.problemsText, page_)),
+        tessorin::marks::PageProblems(set.sheets.problemsText, set.sheets.answersText, page_));
   } else {
-    sheet_->Show(QStringLiteral("第 %1 套不是 Tessorin 打印的套数，这一页不显示；照卷子输入错题的题号。")
-                     .arg(pupil.set),
-                 {});
+    sheet_->Show(
+        QStringLiteral("第 %1 套不是 Tessorin 打印的套数，这一页不显示；照卷子输入错题的题号。")
+            .arg(pupil.set),
+        {});
   }
   // What was kept for them, to see or correct; another window may have marked them since.
   const std::optional<PageMark> mark = store_->MarkAt(PlaceOf(index));
@@ -318,9 +313,8 @@ void MarkingPane::Next() {
     return;
   }
   ShowPupil(*current_);
-  noteLabel_->setText(QStringLiteral("已保存。第 %1 页全班 %2 人批完了。")
-                          .arg(page_)
-                          .arg(run_.pupils.size()));
+  noteLabel_->setText(
+      QStringLiteral("已保存。第 %1 页全班 %2 人批完了。").arg(page_).arg(run_.pupils.size()));
 }
 
 void MarkingPane::SaveAndNext() {

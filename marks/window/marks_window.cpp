@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "class_view.h"
+#include "desktop/named_widget.h"
 #include "marking_pane.h"
 #include "marks/report/class_report.h"
 #include "marks/rules/marks_file.h"
@@ -30,19 +31,16 @@ namespace {
 
 using namespace tessorin::marks;
 
-template <typename Widget, typename... Arguments>
-Widget* Make(QWidget* parent, const char* name, Arguments&&... arguments) {
-  auto* widget = new Widget(std::forward<Arguments>(arguments)..., parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+using tessorin::desktop::MakeNamed;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QSettings Settings() { return QSettings(QStringLiteral("Tessorin"), QStringLiteral("tessorin-marks")); }
+QSettings Settings() {
+  return QSettings(QStringLiteral("Tessorin"), QStringLiteral("tessorin-marks"));
+}
 
 // A file's bytes, at most `limit` of them: a larger file reads as too large, never whole.
 enum class Read { kDone, kCannotRead, kTooLarge };
@@ -81,21 +79,22 @@ QString RunMemory(const RunKey& key) {
 
 MarksWindow::MarksWindow(const QString& databasePath, QWidget* parent)
     : QWidget(parent),
-      classBox_(Make<QComboBox>(this, "classBox")),
-      runBox_(Make<QComboBox>(this, "runBox")),
-      pageBox_(Make<QSpinBox>(this, "pageBox")),
+      classBox_(MakeNamed<QComboBox>(this, "classBox")),
+      runBox_(MakeNamed<QComboBox>(this, "runBox")),
+      pageBox_(MakeNamed<QSpinBox>(this, "pageBox")),
       openRecordButton_(
-          Make<QPushButton>(this, "openRecordButton", QStringLiteral("打开出题记录(&O)…"))),
+          MakeNamed<QPushButton>(this, "openRecordButton", QStringLiteral("打开出题记录(&O)…"))),
       exportMarksButton_(
-          Make<QPushButton>(this, "exportMarksButton", QStringLiteral("导出批改记录(&E)…"))),
+          MakeNamed<QPushButton>(this, "exportMarksButton", QStringLiteral("导出批改记录(&E)…"))),
       importMarksButton_(
-          Make<QPushButton>(this, "importMarksButton", QStringLiteral("导入批改记录(&I)…"))),
-      reportButton_(Make<QPushButton>(this, "reportButton", QStringLiteral("导出班级报告(&R)…"))),
-      tabs_(Make<QTabWidget>(this, "tabs")),
-      marking_(Make<MarkingPane>(this, "markingPane")),
-      classView_(Make<ClassView>(this, "classView")),
-      statusLabel_(Make<QLabel>(this, "statusLabel")),
-      errorLabel_(Make<QLabel>(this, "errorLabel")),
+          MakeNamed<QPushButton>(this, "importMarksButton", QStringLiteral("导入批改记录(&I)…"))),
+      reportButton_(
+          MakeNamed<QPushButton>(this, "reportButton", QStringLiteral("导出班级报告(&R)…"))),
+      tabs_(MakeNamed<QTabWidget>(this, "tabs")),
+      marking_(MakeNamed<MarkingPane>(this, "markingPane")),
+      classView_(MakeNamed<ClassView>(this, "classView")),
+      statusLabel_(MakeNamed<QLabel>(this, "statusLabel")),
+      errorLabel_(MakeNamed<QLabel>(this, "errorLabel")),
       databasePath_(databasePath) {
   setObjectName(QStringLiteral("MarksWindow"));
   setWindowTitle(QStringLiteral("批改记录 - Tessorin"));
@@ -278,7 +277,7 @@ void MarksWindow::Remember() const {
 
 void MarksWindow::RefreshClassView() {
   classView_->Show(classBox_->currentIndex() >= 0 ? store_->ClassMarks(ChosenClass())
-                                                   : std::vector<PageMark>{});
+                                                  : std::vector<PageMark>{});
   classViewStale_ = false;
 }
 
@@ -308,8 +307,8 @@ void MarksWindow::OpenRunRecord(const QString& path) {
   }
   const RecordReading reading =
       read == Read::kTooLarge ? RecordReading{std::nullopt, FileFault::kTooLarge}
-                              : ReadRunRecord(std::string_view(bytes.constData(),
-                                                               static_cast<std::size_t>(bytes.size())));
+                              : ReadRunRecord(std::string_view(
+                                    bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!reading.record) {
     ShowError(Q(ChineseFileFault(reading.fault, "出题记录")));
     return;
@@ -359,10 +358,10 @@ void MarksWindow::ImportMarks(const QString& path) {
     ShowError(QStringLiteral("打不开 %1。").arg(QDir::toNativeSeparators(path)));
     return;
   }
-  MarksReading reading =
-      read == Read::kTooLarge ? MarksReading{std::nullopt, FileFault::kTooLarge}
-                              : ReadMarksFile(std::string_view(bytes.constData(),
-                                                               static_cast<std::size_t>(bytes.size())));
+  MarksReading reading = read == Read::kTooLarge
+                             ? MarksReading{std::nullopt, FileFault::kTooLarge}
+                             : ReadMarksFile(std::string_view(
+                                   bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!reading.file) {
     ShowError(Q(ChineseFileFault(reading.fault, "批改记录文件")));
     return;
@@ -393,27 +392,27 @@ void MarksWindow::ExportClassReport(const QString& path) {
 }
 
 void MarksWindow::ChooseRecordFile() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, QStringLiteral("打开出题记录"), FileFolder(),
-      QStringLiteral("出题记录 (*.json);;所有文件 (*)"));
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("打开出题记录"), FileFolder(),
+                                   QStringLiteral("出题记录 (*.json);;所有文件 (*)"));
   if (!path.isEmpty()) {
     OpenRunRecord(path);
   }
 }
 
 void MarksWindow::ChooseExportFile() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出批改记录"), QDir(FileFolder()).filePath(Q(kMarksFileName)),
-      QStringLiteral("批改记录 (*.json)"));
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出批改记录"),
+                                                    QDir(FileFolder()).filePath(Q(kMarksFileName)),
+                                                    QStringLiteral("批改记录 (*.json)"));
   if (!path.isEmpty()) {
     ExportMarks(path);
   }
 }
 
 void MarksWindow::ChooseImportFile() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, QStringLiteral("导入批改记录"), FileFolder(),
-      QStringLiteral("批改记录 (*.json);;所有文件 (*)"));
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("导入批改记录"), FileFolder(),
+                                   QStringLiteral("批改记录 (*.json);;所有文件 (*)"));
   if (!path.isEmpty()) {
     ImportMarks(path);
   }
@@ -424,10 +423,10 @@ void MarksWindow::ChooseReportFile() {
     ShowError(QStringLiteral("先选一个班级。"));
     return;
   }
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("导出班级报告"),
-      QDir(FileFolder()).filePath(ClassReportFileName(ChosenClass())),
-      QStringLiteral("PDF (*.pdf)"));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("导出班级报告"),
+                                   QDir(FileFolder()).filePath(ClassReportFileName(ChosenClass())),
+                                   QStringLiteral("PDF (*.pdf)"));
   if (!path.isEmpty()) {
     ExportClassReport(path);
   }
