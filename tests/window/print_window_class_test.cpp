@@ -97,6 +97,8 @@ private:
 };
 
 void PrintWindowClassTest::init() {
+  // PDFs the same bytes each time, whatever second they are drawn in.
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");
   settings_ = std::make_unique<QTemporaryDir>();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
   out_ = std::make_unique<QTemporaryDir>();

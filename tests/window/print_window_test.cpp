@@ -136,7 +136,10 @@ private:
 };
 
 void PrintWindowTest::init() {
-  // Each test starts from nothing remembered, and never touches the user's own settings.
+  // Each test starts from nothing remembered, and never touches the user's own settings; PDFs
+  // are the same bytes each time, so those the window wrote compare with those drawn here even
+  // when a second turns over between the two.
+  qputenv("SOURCE_DATE_EPOCH", "1700000000");
   settings_ = std::make_unique<QTemporaryDir>();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
   out_ = std::make_unique<QTemporaryDir>();
