@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "aimed_requests.h"
 #include "paper/class_files.h"
 #include "paper/entry_limit.h"
 #include "paper/folder/folder_lock.h"
@@ -172,14 +173,20 @@ int WriteRosterSheets(const SheetsOptions& options) {
   if (const int status = FontsReady(requests, lineOf)) {
     return status;
   }
-  if (!options.recordPath.isEmpty()) {
-    return WriteRunRecordOnly(options, roster, requests);
+  SheetsOptions run = options;
+  if (!run.aimedPath.isEmpty()) {
+    if (const int status = AimRequests(run, requests)) {
+      return status;
+    }
+  }
+  if (!run.recordPath.isEmpty()) {
+    return WriteRunRecordOnly(run, roster, requests);
   }
   if (roster.SeveralClasses()) {
-    return WriteClassFolders(options, pupils, requests);
+    return WriteClassFolders(run, pupils, requests);
   }
-  return WriteRosterFolder(options, QDir(options.outDir), pupils, requests,
-                           static_cast<int>(options.firstSet), false);
+  return WriteRosterFolder(run, QDir(run.outDir), pupils, requests,
+                           static_cast<int>(run.firstSet), false);
 }
 
 namespace {
@@ -196,7 +203,8 @@ int WriteRunRecordOnly(const SheetsOptions& options, const roster::Roster& roste
   std::vector<paper::RecordedPupil> recorded;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     recorded.push_back({requests[i].classText, requests[i].nameText,
-                        options.sameSet ? options.firstSet : options.firstSet + i});
+                        options.sameSet ? options.firstSet : options.firstSet + i,
+                        requests[i].aim});
   }
   const marks::RunRecord record = paper::ClassRunRecord(
       recorded, static_cast<int>(options.firstSet), ChosenSeed(options), options.sameSet,
@@ -350,7 +358,7 @@ int WriteRosterFolder(const SheetsOptions& options, const QDir& dir,
     const std::uint64_t set = options.sameSet   ? options.firstSet
                               : requests[i].set ? requests[i].set
                                                 : options.firstSet + i;
-    recorded.push_back({requests[i].classText, requests[i].nameText, set});
+    recorded.push_back({requests[i].classText, requests[i].nameText, set, requests[i].aim});
   }
   const QString recordPath = QDir(staging).filePath(paper::RunRecordFileName());
   if (!paper::WriteNewFile(recordPath,

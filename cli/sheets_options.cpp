@@ -122,6 +122,16 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
                  "a class run of the list would leave, as FILE (- for standard output): for "
                  "marking sets printed before, or whose record is lost."),
       QStringLiteral("FILE"));
+  const QCommandLineOption aimedOption(
+      QStringLiteral("aimed"),
+      Sheets::tr("With --roster, aim each pupil's set at their errors (按错题练习): each group of "
+                 "five problems holds a kind drawn by the share of it the pupil got wrong on "
+                 "their 10 latest pages marked in the marks database FILE, every kind at least "
+                 "6%; with --same-set, the class's one set is aimed at the class's errors. A "
+                 "pupil with no error marked gets a normal set. FILE may instead be the "
+                 "出题记录.json of an aimed run: its sets are made again, with its 题目编号 and "
+                 "sets."),
+      QStringLiteral("FILE"));
   const QCommandLineOption marksImportOption(
       QStringLiteral("marks-import"),
       Sheets::tr("Merge the marks file given by --marks-file (批改记录.json, from the marks "
@@ -146,7 +156,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("FILE"));
   parser.addOptions({classOption, nameOption, seedOption, countOption, setOption, answersOption,
                      pdfOption, rosterOption, outOption, partOption, sheetsOption, roomyOption,
-                     forceOption, sameSetOption, recordOption, marksImportOption,
+                     forceOption, sameSetOption, recordOption, aimedOption, marksImportOption,
                      marksExportOption, marksReportOption, marksFileOption});
 
   ParsedCommandLine parsed;
@@ -187,7 +197,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     for (const QCommandLineOption& other :
          {nameOption, seedOption, countOption, setOption, answersOption, rosterOption, outOption,
           partOption, sheetsOption, roomyOption, forceOption, sameSetOption, recordOption,
-          marksImportOption, marksExportOption, marksFileOption}) {
+          aimedOption, marksImportOption, marksExportOption, marksFileOption}) {
       if (parser.isSet(other)) {
         return reject(Sheets::tr("--%1 does not apply to --marks-report")
                           .arg(other.names().constFirst()));
@@ -209,7 +219,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     for (const QCommandLineOption& other :
          {nameOption, seedOption, countOption, setOption, answersOption, pdfOption, rosterOption,
           outOption, partOption, sheetsOption, roomyOption, forceOption, sameSetOption,
-          recordOption}) {
+          recordOption, aimedOption}) {
       if (parser.isSet(other)) {
         return reject(Sheets::tr("--%1 does not apply to the marks commands")
                           .arg(other.names().constFirst()));
@@ -316,6 +326,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   options.sameSet = parser.isSet(sameSetOption);
   if (options.sameSet && !roster) {
     return reject(Sheets::tr("--same-set applies only to --roster"));
+  }
+  options.aimedPath = parser.value(aimedOption);
+  if (parser.isSet(aimedOption) && (!roster || options.aimedPath.isEmpty())) {
+    return reject(Sheets::tr("--aimed applies only to --roster, and needs FILE"));
   }
   if ((pdf && options.pdfPath.isEmpty()) || (roster && options.rosterPath.isEmpty()) ||
       (roster && !record && options.outDir.isEmpty())) {

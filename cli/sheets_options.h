@@ -28,6 +28,7 @@ struct SheetsOptions {
   // --part: what each PDF holds; none given: both for --pdf, the problems for a roster's pupils
   std::optional<paper::Parts> parts;
   paper::PaperLayout layout;  // --sheets and --roomy: which worksheet pages, and how
+  QString aimedPath;  // --aimed: the marks database, or an aimed run's record, to aim the sets by
   QString marksDb;    // --marks-import, --marks-export, --marks-report: the marks database
   QString marksFile;  // --marks-file: the marks file read or written; "-" is standard output
 };

@@ -22,6 +22,9 @@ PaperSet SetSequence::Next(const Pupil& pupil) {
     SkipWorksheets(pupil.set - number_);
     number_ = pupil.set;
   }
+  if (pupil.aim) {
+    return Aimed(pupil);
+  }
   Worksheets built = BuildWorksheets(View(pupil.classText), View(pupil.nameText));
   if (!sameSet_) {
     return {pupil.classText, pupil.nameText, seed_, number_++, std::move(built)};
@@ -37,13 +40,30 @@ PaperSet SetSequence::Next(const Pupil& pupil) {
   return {pupil.classText, pupil.nameText, seed_, number_, std::move(built), true};
 }
 
+PaperSet SetSequence::Aimed(const Pupil& pupil) {
+  const SetGroups groups = DrawSetGroups(seed_, number_, pupil.aim->weights);
+  Worksheets built;
+  DrawAside([&] {
+    built = BuildPlannedWorksheets(View(pupil.classText), View(pupil.nameText), groups);
+  });
+  PaperSet set{pupil.classText, pupil.nameText, seed_, number_, std::move(built), sameSet_,
+               pupil.aim};
+  // With one set for the class, every pupil's is drawn from the same place.
+  if (!sameSet_) {
+    SkipWorksheets(1);
+    ++number_;
+  }
+  return set;
+}
+
 PaperSet ClassKeySet(const PaperSet& set, const std::vector<Pupil>& pupils) {
   std::vector<std::u16string_view> classes;
   classes.reserve(pupils.size());
   for (const Pupil& pupil : pupils) {
     classes.push_back(View(pupil.classText));
   }
-  return {ToQString(ClassesOf(classes)), QString(), set.seed, set.setNumber, set.sheets, true};
+  return {ToQString(ClassesOf(classes)), QString(), set.seed, set.setNumber, set.sheets, true,
+          set.aim};
 }
 
 std::vector<PaperSet> BuildPaperSets(std::uint32_t seed, std::uint64_t firstSet,

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "worksheet/aimed_groups.h"
 #include "worksheet/worksheet_layout.h"
 
 namespace tessorin::paper {
@@ -16,6 +18,7 @@ struct PaperSet {
   std::uint64_t setNumber = 1;  // the set's place in its seed's sequence, from 1
   Worksheets sheets;
   bool sameSet = false;  // every pupil of the class has this set
+  std::optional<SetAim> aim{};  // what the set was aimed at, for practice aimed at errors
 };
 
 /// A class and a name to build a set for.
@@ -25,6 +28,8 @@ struct Pupil {
   /// The set's place in the seed's sequence, when a run gives it (a class written apart from
   /// the rest of its list keeps the sets of its places in the list); 0: the next set.
   std::uint64_t set = 0;
+  /// Practice aimed at the pupil's errors: the set's groups drawn by these weights.
+  std::optional<SetAim> aim{};
 };
 
 /// A class or name as every page prints it in full: controls made spaces, blanks trimmed.
@@ -39,10 +44,13 @@ public:
   /// `sameSet`, every pupil gets set `firstSet`, under their own class and name.
   SetSequence(std::uint32_t seed, std::uint64_t firstSet, bool sameSet = false);
 
-  /// The next set, for `pupil`: the set the pupil names, when they name one.
+  /// The next set, for `pupil`: the set the pupil names, when they name one. An aimed set is
+  /// drawn from its place in the sequence and leaves the sets after it as they would be.
   [[nodiscard]] PaperSet Next(const Pupil& pupil);
 
 private:
+  [[nodiscard]] PaperSet Aimed(const Pupil& pupil);
+
   std::uint32_t seed_;
   std::uint64_t number_;
   bool sameSet_;

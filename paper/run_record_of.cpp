@@ -44,7 +44,8 @@ marks::RunRecord ClassRunRecord(const std::vector<RecordedPupil>& pupils, int fi
   record.program = std::string("Tessorin ") + kVersion;
   for (std::size_t i = 0; i < pupils.size(); ++i) {
     record.pupils.push_back({firstNumber + static_cast<int>(i),
-                             CleanedEntry(pupils[i].nameText).toStdString(), pupils[i].set});
+                             CleanedEntry(pupils[i].nameText).toStdString(), pupils[i].set,
+                             pupils[i].aim});
   }
   return record;
 }

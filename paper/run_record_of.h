@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "marks/rules/run_record.h"
@@ -15,6 +16,7 @@ struct RecordedPupil {
   QString classText;
   QString nameText;
   std::uint64_t set = 1;
+  std::optional<SetAim> aim{};
 };
 
 /// The record a class run leaves beside its PDFs, so that its marks can name every problem each

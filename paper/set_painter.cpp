@@ -110,7 +110,8 @@ void KeepSheets(std::vector<TextBlock>& blocks, SheetRange range) {
 }  // namespace
 
 SetFacts FactsOf(const PaperSet& set) noexcept {
-  return {View(set.classText), View(set.nameText), set.seed, set.setNumber, set.sameSet};
+  return {View(set.classText), View(set.nameText), set.seed, set.setNumber, set.sameSet,
+          set.aim ? std::string_view(set.aim->from) : std::string_view()};
 }
 
 QString RunningHeader(const PaperSet& set, bool answers, SheetRange onPage, int page, int pages) {

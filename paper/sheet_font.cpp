@@ -82,8 +82,9 @@ std::optional<FontGap> FontProblem(const std::vector<Pupil>& pupils) {
   }
   const QRawFont raw = QRawFont::fromFont(SheetFont(12));
   QSet<char32_t> checked;
-  const QString own = ToQString(RunningHeader(SetFacts{}, false, {1, 2}, 0, 0) +
-                                RunningHeader(SetFacts{}, true, {1, 2}, 0, 0)) +
+  const SetFacts aimed{{}, {}, 0, 1, true, "2026-01-01"};
+  const QString own = ToQString(RunningHeader(aimed, false, {1, 2}, 0, 0) +
+                                RunningHeader(aimed, true, {1, 2}, 0, 0)) +
                       QStringLiteral("班级：姓名____月日分秒Page答案0123456789×÷=()…");
   if (const auto lacking = FirstLacking(raw, own, checked)) {
     return FontGap{*lacking, std::nullopt};

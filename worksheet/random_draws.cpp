@@ -61,6 +61,21 @@ std::int32_t RandomBetween(std::int32_t lo, std::int32_t hi) {
   return draws_inline::RandomBetween(lo, hi);
 }
 
+void DrawAside(const std::function<void()>& draws) {
+  // Put back even when the draws throw: the sets after must not depend on how this one ended.
+  struct Restore {
+    BlockTwister engine;
+    draws_inline::UniformBlock uniforms;
+    std::uint64_t seedings;
+    ~Restore() {
+      draws_inline::engine = engine;
+      draws_inline::uniforms = uniforms;
+      draws_inline::seedings = seedings;
+    }
+  } const saved{engine, uniforms, draws_inline::seedings};
+  draws();
+}
+
 ScopedUniformSource::ScopedUniformSource(std::function<float()> source)
     : source_(std::move(source)),
       outer_(activeSource),

@@ -22,6 +22,10 @@ void SeedRandom(std::uint32_t seed) noexcept;
 /// out half as often as the others. Throws std::overflow_error when hi - lo does not fit 32 bits.
 [[nodiscard]] std::int32_t RandomBetween(std::int32_t lo, std::int32_t hi);
 
+/// Runs `draws` on the sequence as it stands, then puts the sequence back where it was: lets a
+/// set be drawn from its place in the sequence without moving the sets after it.
+void DrawAside(const std::function<void()>& draws);
+
 /// While it lives, every uniform value comes from `source` instead of the program's generator.
 /// Lets tests script the draws one by one; guards nest, the innermost wins.
 class ScopedUniformSource {

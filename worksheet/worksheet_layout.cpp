@@ -87,8 +87,8 @@ public:
     answers_.Literal(kLineBreak);
   }
 
-  void WorkingRoom() {
-    for (int i = 0; i < 6; ++i) {
+  void WorkingRoom(int lineBreaks = 6) {
+    for (int i = 0; i < lineBreaks; ++i) {
       problems_.Literal(kLineBreak);  // room to work between pages; the key stays compact
     }
   }
@@ -143,6 +143,68 @@ void AppendProblemRows(PagePair& page) {
   page.ShortQuotient();
   page.LongQuotient();
   page.RemainderQuotient(kLastRemainderCell);  // the next page's opening line breaks end this row
+}
+
+// One group of five of `kind`, laid out as a normal page lays out that kind, and its row ends.
+void AppendGroup(PagePair& page, ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::TensProduct:
+      Repeat(5, [&] { page.TensProduct(); });
+      break;
+    case ProblemKind::LongProduct:
+      Repeat(5, [&] { page.LongProduct(); });
+      break;
+    case ProblemKind::ShortQuotient:
+      Repeat(5, [&] { page.ShortQuotient(); });
+      break;
+    case ProblemKind::LongQuotient:
+      Repeat(5, [&] { page.LongQuotient(); });
+      break;
+    case ProblemKind::RemainderQuotient:
+      Repeat(3, [&] { page.RemainderQuotient(kRemainderCell); });
+      page.EndRow();
+      Repeat(2, [&] { page.RemainderQuotient(kRemainderCell); });
+      break;
+  }
+  page.EndRow();
+}
+
+void AppendClosingRow(PagePair& page) {
+  page.LongProduct();
+  page.ShortQuotient();
+  page.LongQuotient();
+  page.RemainderQuotient(kLastRemainderCell);
+}
+
+int RemainderGroups(const PageGroups& groups) {
+  return static_cast<int>(std::count(groups.begin(), groups.end(), ProblemKind::RemainderQuotient));
+}
+
+// Code units of a planned page's problems and of its key, the CR LF that open each included.
+struct PageLengths {
+  std::size_t problems = 0;
+  std::size_t answers = 0;
+};
+PageLengths LengthsOf(const PageGroups& groups, std::size_t headerLength, std::int16_t number) {
+  constexpr std::size_t kBreak = 2;
+  constexpr std::size_t kRow = 5 * kProblemCell;                 // a row of five
+  constexpr std::size_t kWideRows = 5 * kRemainderCell;          // rows of three and two
+  constexpr std::size_t kKeyRow = 5 * kAnswerCell;
+  constexpr std::size_t kWideKeyRows = 5 * (2 * kRemainderAnswerCell + 1 + 4);
+  constexpr std::size_t kClosingRow = 3 * kProblemCell + kLastRemainderCell;
+  constexpr std::size_t kClosingKeyRow = 3 * kAnswerCell + 2 * kRemainderAnswerCell + 1 + 4;
+  const std::size_t digits = number < 10 ? 1 : 2;
+  PageLengths page{2 * kBreak + headerLength + kProblemsPageLabel.size() + digits + kBreak,
+                   2 * kBreak + kAnswersLabel.size() + kAnswersPageLabel.size() + digits + kBreak};
+  for (const ProblemKind kind : groups) {
+    const bool wide = kind == ProblemKind::RemainderQuotient;
+    page.problems += wide ? kWideRows + 2 * kBreak : kRow + kBreak;
+    page.answers += wide ? kWideKeyRows + 2 * kBreak : kKeyRow + kBreak;
+  }
+  const auto room = static_cast<std::size_t>(7 - RemainderGroups(groups));
+  page.problems += kClosingRow + room * kBreak;
+  page.answers += kClosingKeyRow;
+  return page;
 }
 
 // Only the first units can reach a cell; one more tells whether a surrogate pair is cut.
@@ -214,6 +276,33 @@ Worksheets BuildWorksheets(std::u16string_view classText, std::u16string_view na
     page.EndRow();
     AppendProblemRows(page);
     page.WorkingRoom();
+  }
+  page.Finish();
+  return sheets;
+}
+
+Worksheets BuildPlannedWorksheets(std::u16string_view classText, std::u16string_view nameText,
+                                  const SetGroups& groups) {
+  const std::u16string header = PageHeader(classText, nameText);
+  PageLengths total;
+  for (std::int16_t number = 1; number <= kPages; ++number) {
+    const PageLengths page = LengthsOf(groups[number - 1], header.size(), number);
+    total.problems += page.problems;
+    total.answers += page.answers;
+  }
+  Worksheets sheets{Blanks(total.problems), Blanks(total.answers)};
+  PagePair page(sheets);
+  for (std::int16_t number = 1; number <= kPages; ++number) {
+    page.EndRow();
+    page.EndRow();
+    page.Headers(header, number);
+    page.EndRow();
+    for (const ProblemKind kind : groups[number - 1]) {
+      AppendGroup(page, kind);
+    }
+    AppendClosingRow(page);
+    // Each page keeps its 16 lines: a wide group's second row takes one of the room to work.
+    page.WorkingRoom(7 - RemainderGroups(groups[number - 1]));
   }
   page.Finish();
   return sheets;

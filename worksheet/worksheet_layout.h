@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "problem_kind.h"
 
 namespace tessorin {
 
@@ -26,6 +29,19 @@ struct Worksheets {
 /// length and content. Every call continues the random sequence; the lengths never vary.
 [[nodiscard]] Worksheets BuildWorksheets(std::u16string_view classText,
                                          std::u16string_view nameText);
+
+/// The groups of each of a set's 40 pages, page 1 first.
+using SetGroups = std::array<PageGroups, 40>;
+
+/// Builds 40 pages as BuildWorksheets does, but with page p's six groups of five holding the
+/// kinds `groups[p - 1]` names, each group set out as a normal page sets out its kind. Every page
+/// keeps its header, its closing row of four and its 16 lines: a second group of divisions with
+/// remainder takes a line of the room to work below the rows. The key follows the problems row
+/// for row and cell for cell. With kNormalGroups on every page it gives BuildWorksheets' texts
+/// from the same draws.
+[[nodiscard]] Worksheets BuildPlannedWorksheets(std::u16string_view classText,
+                                                std::u16string_view nameText,
+                                                const SetGroups& groups);
 
 /// Moves the random sequence on past `count` builds, as that many presses would, without
 /// keeping their sheets: the next build is the one after them.

@@ -23,6 +23,7 @@ enum class Place {
   kMark,      // one mark
   kRunKey,    // the run a mark belongs to
   kWrong,     // a mark's wrong positions
+  kAim,       // a pupil's weights by kind, in a run record
   kElsewhere, // somewhere the format has nothing
 };
 
@@ -55,6 +56,8 @@ std::size_t MostAt(Place place) {
       return limits::kMarksPerFile;
     case Place::kWrong:
       return static_cast<std::size_t>(kProblemsPerPage);
+    case Place::kAim:
+      return static_cast<std::size_t>(kKindCount);
     default:
       return 0;
   }
@@ -124,7 +127,9 @@ private:
       case Place::kRun:
         return Holds(kRunFields, key);
       case Place::kPupil:
-        return Holds(kPupilFields, key);
+        // Only a record's sets are aimed: a marks file holds the runs that can be marked.
+        return Holds(kPupilFields, key) ||
+               (kind_ == FileKind::kRecord && (key == "aim" || key == "aimFrom"));
       case Place::kMark:
         return Holds(kMarkFields, key);
       case Place::kRunKey:
@@ -152,6 +157,8 @@ private:
           [[fallthrough]];
         case Place::kRun:
           return !object && key == "pupils" ? Place::kPupils : Place::kElsewhere;
+        case Place::kPupil:
+          return !object && key == "aim" ? Place::kAim : Place::kElsewhere;
         case Place::kMark:
           return object && key == "run"     ? Place::kRunKey
                  : !object && key == "wrong" ? Place::kWrong
@@ -181,8 +188,9 @@ private:
   }
 
   bool Scalar() {
-    // Scalars stand in the format's objects, and in the wrong positions' array.
-    if (levels_.empty() || (!levels_.back().object && levels_.back().place != Place::kWrong)) {
+    // Scalars stand in the format's objects, and in the wrong positions' and weights' arrays.
+    if (levels_.empty() || (!levels_.back().object && levels_.back().place != Place::kWrong &&
+                            levels_.back().place != Place::kAim)) {
       shape.expected = false;
     }
     Count();

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string_view>
+
+#include "worksheet/problem_kind.h"
 
 namespace tessorin::marks {
 
-/// The five kinds of problem every worksheet page holds, in the order the page first shows them.
-enum class ProblemKind : std::uint8_t {
-  TensProduct,        // 整十数乘整十数: 300×70
-  LongProduct,        // 三位数乘两位数: 456×27
-  ShortQuotient,      // 一位商除法: 376÷47
-  LongQuotient,       // 两位商除法: 578÷34
-  RemainderQuotient,  // 有余数的除法: 937÷41=(    )…(   )
-};
-
-inline constexpr int kKindCount = 5;
-inline constexpr std::array<ProblemKind, kKindCount> kAllKinds = {
-    ProblemKind::TensProduct, ProblemKind::LongProduct, ProblemKind::ShortQuotient,
-    ProblemKind::LongQuotient, ProblemKind::RemainderQuotient};
+// The kinds are the generator core's own, named here as the marks name them.
+using tessorin::kAllKinds;
+using tessorin::kKindCount;
+using tessorin::ProblemKind;
 
 /// Problems on one worksheet page, numbered 1 to 34 in reading order: row by row, left to right.
 inline constexpr int kProblemsPerPage = 34;

@@ -1,5 +1,7 @@
 #include "run_record.h"
 
+#include <algorithm>
+
 #include "file_shape.h"
 #include "json_fields.h"
 #include "record_limits.h"
@@ -10,7 +12,7 @@ namespace {
 using json_fields::Json;
 
 constexpr std::string_view kFormat = "tessorin-run";
-constexpr std::int64_t kVersion = 1;
+constexpr std::int64_t kVersion = 2;  // 2 adds aimed sets
 
 bool IsDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
@@ -22,6 +24,29 @@ bool IsDate(std::string_view text) {
     }
   }
   return true;
+}
+
+// A pupil's aim: weights that make a set's, and the day of the marks they came from.
+std::optional<SetAim> AimIn(const Json& entry) {
+  const Json* weights = json_fields::Array(entry, "aim");
+  const auto from = json_fields::Text(entry, "aimFrom", 10);
+  if (weights == nullptr || weights->size() != kKindCount || !from || !IsDate(*from)) {
+    return std::nullopt;
+  }
+  SetAim aim;
+  for (std::size_t k = 0; k < aim.weights.size(); ++k) {
+    const Json& weight = (*weights)[k];
+    if (!weight.is_number_integer() || weight.get<std::int64_t>() < 0 ||
+        weight.get<std::int64_t>() > 1000) {
+      return std::nullopt;
+    }
+    aim.weights[k] = static_cast<int>(weight.get<std::int64_t>());
+  }
+  if (!AreKindWeights(aim.weights)) {
+    return std::nullopt;
+  }
+  aim.from = *from;
+  return aim;
 }
 
 }  // namespace
@@ -36,14 +61,24 @@ std::vector<RecordPupil> NumberedPupils(const std::vector<std::string>& names,
   return pupils;
 }
 
+bool IsAimed(const RunRecord& record) noexcept {
+  return std::any_of(record.pupils.begin(), record.pupils.end(),
+                     [](const RecordPupil& pupil) { return pupil.aim.has_value(); });
+}
+
 std::string RunRecordText(const RunRecord& record) {
   Json pupils = Json::array();
   for (const RecordPupil& pupil : record.pupils) {
-    pupils.push_back({{"number", pupil.number}, {"name", pupil.name}, {"set", pupil.set}});
+    Json entry = {{"number", pupil.number}, {"name", pupil.name}, {"set", pupil.set}};
+    if (pupil.aim) {
+      entry["aim"] = pupil.aim->weights;
+      entry["aimFrom"] = pupil.aim->from;
+    }
+    pupils.push_back(std::move(entry));
   }
   const Json json = {
       {"format", kFormat},
-      {"version", kVersion},
+      {"version", IsAimed(record) ? kVersion : 1},
       {"class", record.key.className},
       {"seed", record.key.seed},
       {"firstSet", record.key.firstSet},
@@ -106,6 +141,8 @@ std::string ChineseFileFault(FileFault fault, std::string_view what) {
       return name + "是更新版本的 Tessorin 写的，请先更新本程序。";
     case FileFault::kBadEntry:
       return name + "里有缺少或不对的内容，没有读入。";
+    case FileFault::kAimedSets:
+      return "这份" + name + "是按错题练习出的题，还不能在这里批改。";
   }
   return {};
 }
@@ -123,6 +160,8 @@ std::string EnglishFileFault(FileFault fault, std::string_view what) {
       return "the " + name + " was written by a newer Tessorin; update this program first";
     case FileFault::kBadEntry:
       return "the " + name + " has a missing or wrong entry; nothing was read";
+    case FileFault::kAimedSets:
+      return "the " + name + " is of practice aimed at errors, which cannot be marked here yet";
   }
   return {};
 }
@@ -178,10 +217,25 @@ RecordReading ReadRunRecord(std::string_view text) {
          *number != static_cast<std::int64_t>(record.pupils.back().number) + 1)) {
       return {std::nullopt, FileFault::kBadEntry};
     }
+    std::optional<SetAim> aim;
+    if (entry.contains("aim") || entry.contains("aimFrom")) {
+      aim = AimIn(entry);
+      if (!aim) {
+        return {std::nullopt, FileFault::kBadEntry};
+      }
+    }
     record.pupils.push_back(
-        {static_cast<int>(*number), *name, static_cast<std::uint64_t>(*set)});
+        {static_cast<int>(*number), *name, static_cast<std::uint64_t>(*set), std::move(aim)});
   }
   return {std::move(record), FileFault::kNotJson};
+}
+
+RecordReading ReadMarkableRecord(std::string_view text) {
+  RecordReading reading = ReadRunRecord(text);
+  if (reading.record && IsAimed(*reading.record)) {
+    return {std::nullopt, FileFault::kAimedSets};
+  }
+  return reading;
 }
 
 }  // namespace tessorin::marks

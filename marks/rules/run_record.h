@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_shape.h"
+#include "worksheet/aimed_groups.h"
 
 namespace tessorin::marks {
 
@@ -29,6 +30,7 @@ struct RecordPupil {
   int number = 0;
   std::string name;  // UTF-8
   std::uint64_t set = 1;
+  std::optional<SetAim> aim{};  // the weights their set was aimed by, for an aimed set
   bool operator==(const RecordPupil&) const = default;
 };
 
@@ -50,7 +52,11 @@ struct RunRecord {
 [[nodiscard]] std::vector<RecordPupil> NumberedPupils(const std::vector<std::string>& names,
                                                       std::uint64_t firstSet, bool sameSet);
 
-/// The record as the file holds it: JSON, UTF-8, with its format and version.
+/// Whether any pupil of `record` has an aimed set.
+[[nodiscard]] bool IsAimed(const RunRecord& record) noexcept;
+
+/// The record as the file holds it: JSON, UTF-8, with its format and version (2 when a set is
+/// aimed: a Tessorin that cannot make aimed sets says it is too old, rather than make other sets).
 [[nodiscard]] std::string RunRecordText(const RunRecord& record);
 
 /// Why a record or a marks file was not read.
@@ -60,6 +66,7 @@ enum class FileFault {
   kNotOurs,       // JSON, but not this kind of file
   kNewerVersion,  // written by a newer Tessorin
   kBadEntry,      // a field missing, of the wrong type or out of its range
+  kAimedSets,     // a record of aimed sets, which are not marked here
 };
 
 /// Why `text` cannot be a file of `kind` in `format`, up to `version`, from one pass over its
@@ -78,5 +85,9 @@ struct RecordReading {
   FileFault fault = FileFault::kNotJson;
 };
 [[nodiscard]] RecordReading ReadRunRecord(std::string_view text);
+
+/// The record in `text` when its run can be marked, or why not: an aimed set's problems stand
+/// where no other set has them, and marking names problems by their places on a normal page.
+[[nodiscard]] RecordReading ReadMarkableRecord(std::string_view text);
 
 }  // namespace tessorin::marks

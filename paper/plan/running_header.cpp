@@ -18,6 +18,10 @@ std::u16string RunningHeader(const SetFacts& set, bool answers, SheetRange onPag
     who = set.nameText.empty() ? PaperHeaderEntry(set.classText) + u" 全班同一套"
                                : who + u" 全班同一套";
   }
+  if (!set.aimedFrom.empty()) {
+    who += u" · 针对练习（" + std::u16string(set.aimedFrom.begin(), set.aimedFrom.end()) +
+           u" 批改）";
+  }
   return who + u" · " +
          (answers ? u"答案" : u"题目") + u' ' + sheets + u" · 题目编号 " + U16Decimal(set.seed) +
          u" 第 " + U16Decimal(set.setNumber) + u" 套 · 第 " +
@@ -26,6 +30,7 @@ std::u16string RunningHeader(const SetFacts& set, bool answers, SheetRange onPag
 }
 
 std::u16string WidestRunningHeader(const SetFacts& set) {
+  // Some aimed sets' keys take more printed pages than others: any may need three digits.
   return RunningHeader(set, true, {38, 40}, 888, 888);
 }
 

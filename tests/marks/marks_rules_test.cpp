@@ -74,9 +74,9 @@ TEST(RunRecordFile, RefusesWhatItDidNotWrite) {
       {std::string(100000, '[') + std::string(100000, ']'), FileFault::kNotJson},
       {"[1,2]", FileFault::kNotOurs},
       {R"({"format":"tessorin-marks","version":1})", FileFault::kNotOurs},
-      {replaced("\"version\":1", "\"version\":2"), FileFault::kNewerVersion},
+      {replaced("\"version\":1", "\"version\":3"), FileFault::kNewerVersion},
       // A newer record may hold fields this one lacks: it is still said to be newer.
-      {replaced("\"version\":1", "\"version\":2,\"teacher\":{\"x\":[1]}"),
+      {replaced("\"version\":1", "\"version\":3,\"teacher\":{\"x\":[1]}"),
        FileFault::kNewerVersion},
       {replaced("\"version\":1", "\"version\":1,\"teacher\":\"x\""), FileFault::kBadEntry},
       {replaced("\"set\":3}", "\"set\":3,\"pad\":[[],[],[]]}"), FileFault::kBadEntry},
