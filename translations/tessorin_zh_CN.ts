@@ -333,6 +333,23 @@ Page7）。</translation>
 准输出）：用来批改以前印的、或出题记录丢了的题。</translation>
     </message>
     <message>
+        <source>With --roster, aim each pupil&apos;s set at their errors (按错题练习): each group of five problems holds a kind drawn by the share of it the pupil got wrong on their 10 latest pages marked in the marks database FILE, every kind at least 6%; with --same-set, the class&apos;s one set is aimed at the class&apos;s errors. A pupil with no error marked gets a normal set. FILE may instead be the 出题记录.json of an aimed run: its sets are made again, with its 题目编号 and sets.</source>
+        <translation>与 --roster 一起用：按错题练习。每组五道题是哪一类，按
+这名学生在批改记录数据库 FILE 里最近 10 页各类题的错误
+比例抽出，每类至少占 6%；加 --same-set 时，全班同一套题
+按全班的错题出。没有记下错题的学生照常出题。FILE 也可以
+是一次按错题练习的出题记录.json：用它的题目编号和套数把
+那些题原样再出一次。</translation>
+    </message>
+    <message>
+        <source>--aimed applies only to --roster, and needs FILE</source>
+        <translation>--aimed 只能和 --roster 一起用，而且要给出 FILE</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pupils&apos; sets aimed at their errors; the rest have none marked and get normal sets</source>
+        <translation>%2 名学生中 %1 名按错题练习；其余学生没有记下错题，照常出题</translation>
+    </message>
+    <message>
         <source>--record goes with --roster, and writes no PDFs: not with --out or --force</source>
         <translation>--record 要和 --roster 一起用，而且不生成 PDF：不能用 --out 或 --force</translation>
     </message>
