@@ -61,7 +61,7 @@ int ImportMarks(const SheetsOptions& options) {
   marks::MarksReading reading = marks::ReadMarksFile(text);
   // A run's record is taken too: its run is kept, ready for marking.
   if (!reading.file && reading.fault == marks::FileFault::kNotOurs) {
-    marks::RecordReading record = marks::ReadMarkableRecord(text);
+    marks::RecordReading record = marks::ReadRunRecord(text);
     if (record.record) {
       reading.file = marks::MarksFile{{std::move(*record.record)}, {}};
     } else if (record.fault != marks::FileFault::kNotOurs) {

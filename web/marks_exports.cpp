@@ -160,7 +160,7 @@ std::optional<marks::MarksFile> ReadRoom(int room, bool runRecordToo) {
     return std::move(reading.file);
   }
   if (runRecordToo && reading.fault == marks::FileFault::kNotOurs) {
-    marks::RecordReading record = marks::ReadMarkableRecord(bytes);
+    marks::RecordReading record = marks::ReadRunRecord(bytes);
     if (record.record) {
       return marks::MarksFile{{std::move(*record.record)}, {}};
     }

@@ -180,6 +180,10 @@ int RemainderGroups(const PageGroups& groups) {
   return static_cast<int>(std::count(groups.begin(), groups.end(), ProblemKind::RemainderQuotient));
 }
 
+const PageGroups& GroupsOf(const SetGroups& groups, std::int16_t number) {
+  return groups[static_cast<std::size_t>(number - 1)];
+}
+
 // Code units of a planned page's problems and of its key, the CR LF that open each included.
 struct PageLengths {
   std::size_t problems = 0;
@@ -286,7 +290,7 @@ Worksheets BuildPlannedWorksheets(std::u16string_view classText, std::u16string_
   const std::u16string header = PageHeader(classText, nameText);
   PageLengths total;
   for (std::int16_t number = 1; number <= kPages; ++number) {
-    const PageLengths page = LengthsOf(groups[number - 1], header.size(), number);
+    const PageLengths page = LengthsOf(GroupsOf(groups, number), header.size(), number);
     total.problems += page.problems;
     total.answers += page.answers;
   }
@@ -297,12 +301,13 @@ Worksheets BuildPlannedWorksheets(std::u16string_view classText, std::u16string_
     page.EndRow();
     page.Headers(header, number);
     page.EndRow();
-    for (const ProblemKind kind : groups[number - 1]) {
+    const PageGroups& onPage = GroupsOf(groups, number);
+    for (const ProblemKind kind : onPage) {
       AppendGroup(page, kind);
     }
     AppendClosingRow(page);
     // Each page keeps its 16 lines: a wide group's second row takes one of the room to work.
-    page.WorkingRoom(7 - RemainderGroups(groups[number - 1]));
+    page.WorkingRoom(7 - RemainderGroups(onPage));
   }
   page.Finish();
   return sheets;

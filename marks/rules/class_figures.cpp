@@ -10,11 +10,12 @@ KindShares KindsOnPage(const PageMark& mark) {
   if (mark.absent) {
     return shares;
   }
+  const PageGroups groups = GroupsOfPage(mark.run.seed, mark.set, mark.aim, mark.page);
   for (const ProblemKind kind : kAllKinds) {
-    shares[static_cast<std::size_t>(kind)].answered = ProblemsOfKind(kind);
+    shares[static_cast<std::size_t>(kind)].answered = ProblemsOfKind(kind, groups);
   }
   for (const int position : mark.wrong) {
-    ++shares[static_cast<std::size_t>(KindAt(position))].wrong;
+    ++shares[static_cast<std::size_t>(KindAt(position, groups))].wrong;
   }
   return shares;
 }
@@ -39,7 +40,10 @@ ClassFigures FiguresOf(const std::vector<PageMark>& marks, std::size_t hardestSh
       continue;
     }
     ++figures.pagesMarked;
-    ++handedIn[{mark.run, mark.page}];
+    // A problem's place names the same kind for every pupil only on normal pages.
+    if (!mark.aim) {
+      ++handedIn[{mark.run, mark.page}];
+    }
     const KindShares page = KindsOnPage(mark);
     for (std::size_t k = 0; k < page.size(); ++k) {
       figures.kinds[k].wrong += page[k].wrong;
@@ -52,7 +56,9 @@ ClassFigures FiguresOf(const std::vector<PageMark>& marks, std::size_t hardestSh
     line.overall.answered += kProblemsPerPage;
     line.pages.push_back(double(wrong) / kProblemsPerPage);
     for (const int position : mark.wrong) {
-      ++wrongAt[{mark.run, mark.page, position}];
+      if (!mark.aim) {
+        ++wrongAt[{mark.run, mark.page, position}];
+      }
     }
   }
   for (auto& [place, line] : lines) {

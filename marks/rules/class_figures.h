@@ -42,7 +42,8 @@ struct HardProblem {
 struct ClassFigures {
   KindShares kinds{};
   std::vector<PupilLine> pupils;  // the weakest first: the largest share wrong
-  std::vector<HardProblem> hardest;  // more than half wrong, the most wrong first
+  std::vector<HardProblem> hardest;  // more than half wrong, the most wrong first; normal pages
+                                     // only, where a place holds the same kind for everyone
   int pagesMarked = 0;
 };
 

@@ -23,14 +23,14 @@ enum class Place {
   kMark,      // one mark
   kRunKey,    // the run a mark belongs to
   kWrong,     // a mark's wrong positions
-  kAim,       // a pupil's weights by kind, in a run record
+  kAim,       // an aimed set's weights by kind, with its pupil
   kElsewhere, // somewhere the format has nothing
 };
 
 constexpr std::array kRunFields = {"class",     "seed",       "firstSet", "sameSet",
                                    "firstPage", "lastPage",   "part",     "classFiles",
                                    "date",      "program",    "pupils"};
-constexpr std::array kPupilFields = {"number", "name", "set"};
+constexpr std::array kPupilFields = {"number", "name", "set", "aim", "aimFrom"};
 constexpr std::array kMarkFields = {"run",  "pupil",  "name",    "set",   "page",
                                     "absent", "seconds", "wrong", "marked"};
 constexpr std::array kRunKeyFields = {"class", "seed", "firstSet", "sameSet"};
@@ -127,9 +127,7 @@ private:
       case Place::kRun:
         return Holds(kRunFields, key);
       case Place::kPupil:
-        // Only a record's sets are aimed: a marks file holds the runs that can be marked.
-        return Holds(kPupilFields, key) ||
-               (kind_ == FileKind::kRecord && (key == "aim" || key == "aimFrom"));
+        return Holds(kPupilFields, key);
       case Place::kMark:
         return Holds(kMarkFields, key);
       case Place::kRunKey:

@@ -14,7 +14,7 @@ namespace {
 using json_fields::Json;
 
 constexpr std::string_view kFormat = "tessorin-marks";
-constexpr std::int64_t kVersion = 1;
+constexpr std::int64_t kVersion = 2;  // 2 adds aimed sets' weights to a run's pupils
 
 Json RunJson(const RunKey& key) {
   return {{"class", key.className},
@@ -80,7 +80,11 @@ std::optional<PageMark> ReadMark(const Json& json) {
 }  // namespace
 
 std::string MarksFileText(const MarksFile& file) {
-  std::string text = "{\"format\":\"tessorin-marks\",\"version\":1,\n\"runs\":[";
+  // Version 1 while no run is aimed, so that a Tessorin without aimed sets still reads the file.
+  const bool aimed = std::any_of(file.runs.begin(), file.runs.end(),
+                                 [](const RunRecord& run) { return IsAimed(run); });
+  std::string text = std::string("{\"format\":\"tessorin-marks\",\"version\":") +
+                     (aimed ? "2" : "1") + ",\n\"runs\":[";
   for (std::size_t i = 0; i < file.runs.size(); ++i) {
     // A run as its record holds it, without the record's own format and version.
     Json run = Json::parse(RunRecordText(file.runs[i]), nullptr, false);
@@ -138,6 +142,20 @@ MarksReading ReadMarksFile(std::string_view text) {
       return {std::nullopt, FileFault::kBadEntry};
     }
     file.marks.push_back(std::move(*mark));
+  }
+  // A mark of an aimed set takes the weights its run's record keeps for the pupil.
+  std::map<std::pair<RunKey, int>, KindWeights> aims;
+  for (const RunRecord& run : file.runs) {
+    for (const RecordPupil& pupil : run.pupils) {
+      if (pupil.aim) {
+        aims.emplace(std::pair{run.key, pupil.number}, pupil.aim->weights);
+      }
+    }
+  }
+  for (PageMark& mark : file.marks) {
+    if (const auto found = aims.find({mark.run, mark.pupil}); found != aims.end()) {
+      mark.aim = found->second;
+    }
   }
   return {std::move(file), FileFault::kNotJson};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "run_record.h"
+#include "worksheet/aimed_groups.h"
 
 namespace tessorin::marks {
 
@@ -20,6 +21,9 @@ struct PageMark {
   std::optional<int> seconds;  // the time taken, when written
   std::vector<int> wrong;      // the wrong problems' positions, 1 to 34, ascending
   std::string marked;          // when it was marked: YYYY-MM-DDTHH:MM:SS.mmmZ, in UTC
+  // The weights the pupil's set was aimed by, for an aimed set: they place its kinds. A marks
+  // file and the database keep them with the run's pupils, not with each mark.
+  std::optional<KindWeights> aim{};
   bool operator==(const PageMark&) const = default;
 };
 

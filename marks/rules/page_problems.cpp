@@ -1,30 +1,30 @@
 #include "page_problems.h"
 
-#include <array>
+#include <vector>
 
 #include "problem_kinds.h"
 
 namespace tessorin::marks {
 namespace {
 
-// A page's eight rows, each cell's width in code units: the problems' cells, then the key's.
-// Rows 1 to 5 hold five cells, rows 6 and 7 the wide division with remainder, row 8 one each of
-// the last four kinds.
+// The rows of a page of `groups`, each cell's width in code units: the problems' cells, then the
+// key's. A group of five is one row of cells of 13, or, for divisions with remainder, rows of
+// three and two cells of 25; the closing row holds one each of the last four kinds.
 struct RowCells {
   std::vector<int> problems;
   std::vector<int> answers;
 };
-const std::array<RowCells, 8>& Rows() {
-  static const std::array<RowCells, 8> rows = {{
-      {{13, 13, 13, 13, 13}, {8, 8, 8, 8, 8}},
-      {{13, 13, 13, 13, 13}, {8, 8, 8, 8, 8}},
-      {{13, 13, 13, 13, 13}, {8, 8, 8, 8, 8}},
-      {{13, 13, 13, 13, 13}, {8, 8, 8, 8, 8}},
-      {{13, 13, 13, 13, 13}, {8, 8, 8, 8, 8}},
-      {{25, 25, 25}, {11, 11, 11}},
-      {{25, 25}, {11, 11}},
-      {{13, 13, 13, 20}, {8, 8, 8, 11}},
-  }};
+std::vector<RowCells> Rows(const PageGroups& groups) {
+  std::vector<RowCells> rows;
+  for (const ProblemKind kind : groups) {
+    if (kind == ProblemKind::RemainderQuotient) {
+      rows.push_back({{25, 25, 25}, {11, 11, 11}});
+      rows.push_back({{25, 25}, {11, 11}});
+    } else {
+      rows.push_back({{13, 13, 13, 13, 13}, {8, 8, 8, 8, 8}});
+    }
+  }
+  rows.push_back({{13, 13, 13, 20}, {8, 8, 8, 11}});
   return rows;
 }
 
@@ -90,17 +90,19 @@ bool Cells(std::u16string_view row, const std::vector<int>& widths,
 }  // namespace
 
 std::vector<PageProblem> PageProblems(std::u16string_view problemsText,
-                                      std::u16string_view answersText, int page) {
+                                      std::u16string_view answersText, int page,
+                                      const PageGroups& groups) {
   const std::vector<std::u16string_view> problemLines = PageLines(problemsText, page);
   const std::vector<std::u16string_view> answerLines = PageLines(answersText, page);
-  if (problemLines.size() != Rows().size() + 1 || answerLines.size() != Rows().size() + 1) {
+  const std::vector<RowCells> rows = Rows(groups);
+  if (problemLines.size() != rows.size() + 1 || answerLines.size() != rows.size() + 1) {
     return {};
   }
   std::vector<std::u16string> problems;
   std::vector<std::u16string> answers;
-  for (std::size_t row = 0; row < Rows().size(); ++row) {
-    if (!Cells(problemLines[row + 1], Rows()[row].problems, problems) ||
-        !Cells(answerLines[row + 1], Rows()[row].answers, answers)) {
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (!Cells(problemLines[row + 1], rows[row].problems, problems) ||
+        !Cells(answerLines[row + 1], rows[row].answers, answers)) {
       return {};
     }
   }

@@ -22,6 +22,30 @@ ProblemKind KindAt(int position) noexcept {
   return static_cast<ProblemKind>(position - 30);
 }
 
+ProblemKind KindAt(int position, const PageGroups& groups) noexcept {
+  if (position >= 1 && position <= 30) {
+    return groups[static_cast<std::size_t>((position - 1) / 5)];
+  }
+  return KindAt(position);
+}
+
+int ProblemsOfKind(ProblemKind kind, const PageGroups& groups) noexcept {
+  // The closing row holds one of each kind but the first.
+  int count = kind == ProblemKind::TensProduct ? 0 : 1;
+  for (const ProblemKind group : groups) {
+    count += group == kind ? 5 : 0;
+  }
+  return count;
+}
+
+PageGroups GroupsOfPage(std::uint32_t seed, std::uint64_t set,
+                        const std::optional<KindWeights>& aim, int page) {
+  if (!aim || page < 1 || page > kPagesPerSet) {
+    return kNormalGroups;
+  }
+  return DrawSetGroups(seed, set, *aim)[static_cast<std::size_t>(page - 1)];
+}
+
 int ProblemsOfKind(ProblemKind kind) noexcept {
   return kind == ProblemKind::TensProduct ? 5 : kind == ProblemKind::LongProduct ? 11 : 6;
 }

@@ -96,7 +96,8 @@ std::string RunRecordText(const RunRecord& record) {
   std::string spaced;
   spaced.reserve(text.size() + record.pupils.size() * 4);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 9, R"({"name":")") == 0) {
+    // A pupil's object opens with its first key in order: "aim" when aimed, else "name".
+    if (text.compare(i, 9, R"({"name":")") == 0 || text.compare(i, 8, R"({"aim":[)") == 0) {
       spaced += "\n  ";
     }
     spaced += text[i];
@@ -141,8 +142,6 @@ std::string ChineseFileFault(FileFault fault, std::string_view what) {
       return name + "是更新版本的 Tessorin 写的，请先更新本程序。";
     case FileFault::kBadEntry:
       return name + "里有缺少或不对的内容，没有读入。";
-    case FileFault::kAimedSets:
-      return "这份" + name + "是按错题练习出的题，还不能在这里批改。";
   }
   return {};
 }
@@ -160,8 +159,6 @@ std::string EnglishFileFault(FileFault fault, std::string_view what) {
       return "the " + name + " was written by a newer Tessorin; update this program first";
     case FileFault::kBadEntry:
       return "the " + name + " has a missing or wrong entry; nothing was read";
-    case FileFault::kAimedSets:
-      return "the " + name + " is of practice aimed at errors, which cannot be marked here yet";
   }
   return {};
 }
@@ -228,14 +225,6 @@ RecordReading ReadRunRecord(std::string_view text) {
         {static_cast<int>(*number), *name, static_cast<std::uint64_t>(*set), std::move(aim)});
   }
   return {std::move(record), FileFault::kNotJson};
-}
-
-RecordReading ReadMarkableRecord(std::string_view text) {
-  RecordReading reading = ReadRunRecord(text);
-  if (reading.record && IsAimed(*reading.record)) {
-    return {std::nullopt, FileFault::kAimedSets};
-  }
-  return reading;
 }
 
 }  // namespace tessorin::marks

@@ -66,7 +66,6 @@ enum class FileFault {
   kNotOurs,       // JSON, but not this kind of file
   kNewerVersion,  // written by a newer Tessorin
   kBadEntry,      // a field missing, of the wrong type or out of its range
-  kAimedSets,     // a record of aimed sets, which are not marked here
 };
 
 /// Why `text` cannot be a file of `kind` in `format`, up to `version`, from one pass over its
@@ -85,9 +84,5 @@ struct RecordReading {
   FileFault fault = FileFault::kNotJson;
 };
 [[nodiscard]] RecordReading ReadRunRecord(std::string_view text);
-
-/// The record in `text` when its run can be marked, or why not: an aimed set's problems stand
-/// where no other set has them, and marking names problems by their places on a normal page.
-[[nodiscard]] RecordReading ReadMarkableRecord(std::string_view text);
 
 }  // namespace tessorin::marks

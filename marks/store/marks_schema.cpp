@@ -59,10 +59,18 @@ constexpr std::array kVersion1 = {
     "CREATE INDEX runs_by_date ON runs (class_id, run_date)",
 };
 
+// Version 2: a pupil's set in a run may be aimed at their errors. Its weights, in thousandths
+// by kind ("60,60,60,60,760"), place the kinds on its pages; NULL for a normal set.
+constexpr std::array kVersion2 = {
+    "ALTER TABLE sets ADD COLUMN aim TEXT",
+    "ALTER TABLE sets ADD COLUMN aim_from TEXT",
+};
+
 // Each entry brings the schema up one version: entry 0 makes version 1.
 const std::vector<std::vector<const char*>>& Steps() {
   static const std::vector<std::vector<const char*>> steps = {
       {kVersion1.begin(), kVersion1.end()},
+      {kVersion2.begin(), kVersion2.end()},
   };
   return steps;
 }

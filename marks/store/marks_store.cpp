@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <QVariant>
+#include <QStringList>
 #include <algorithm>
+#include <map>
 
 #include "marks/rules/problem_kinds.h"
 #include "marks_schema.h"
@@ -82,11 +84,39 @@ std::vector<int> Positions(const QString& list) {
   return positions;
 }
 
+// An aimed set's weights as the sets table keeps them, or NULL.
+QVariant WeightsText(const std::optional<SetAim>& aim) {
+  if (!aim) {
+    return QVariant(QMetaType(QMetaType::QString));
+  }
+  QStringList parts;
+  for (const int weight : aim->weights) {
+    parts << QString::number(weight);
+  }
+  return parts.join(u',');
+}
+
+std::optional<KindWeights> WeightsOf(const QVariant& value) {
+  if (value.isNull()) {
+    return std::nullopt;
+  }
+  const QStringList parts = value.toString().split(u',');
+  KindWeights weights{};
+  if (parts.size() != kKindCount) {
+    return std::nullopt;
+  }
+  for (std::size_t k = 0; k < weights.size(); ++k) {
+    weights[k] = parts[static_cast<qsizetype>(k)].toInt();
+  }
+  return AreKindWeights(weights) ? std::optional(weights) : std::nullopt;
+}
+
 // The marks of one query's rows; the columns as kMarkColumns gives them.
 constexpr const char* kMarkColumns =
     "SELECT c.name, r.seed, r.first_set, r.same_set, p.number, p.name, s.set_number, g.page,"
     " g.absent, t.seconds, g.marked_at,"
-    " (SELECT group_concat(m.position) FROM marks m WHERE m.page_id = g.id AND m.wrong = 1)"
+    " (SELECT group_concat(m.position) FROM marks m WHERE m.page_id = g.id AND m.wrong = 1),"
+    " s.aim"
     " FROM pages g JOIN runs r ON r.id = g.run_id JOIN classes c ON c.id = r.class_id"
     " JOIN pupils p ON p.id = g.pupil_id"
     " LEFT JOIN sets s ON s.run_id = g.run_id AND s.pupil_id = g.pupil_id"
@@ -106,6 +136,7 @@ PageMark MarkOfRow(const QSqlQuery& row) {
   }
   mark.marked = S(row.value(10));
   mark.wrong = Positions(row.value(11).toString());
+  mark.aim = WeightsOf(row.value(12));
   return mark;
 }
 
@@ -262,6 +293,14 @@ std::optional<qint64> MarksStore::EnsureRun(const RunRecord& run) {
   const std::optional<qint64> known = RunId(run.key);
   // A run first known only from a mark (no program, no pupils) takes its record when it comes.
   if (known && (run.program.empty() || !IsBare(*known))) {
+    // The same class, 题目编号 and first set, once aimed and once not, are two runs with other
+    // problems: marks of one must never be read as marks of the other.
+    if (!run.program.empty() && !SameAims(*known, run)) {
+      lastError_ = QStringLiteral(
+          "这次出题和已记下的一次出题的班级、题目编号和第几套都相同，但题目不同（一次按错题练习）；"
+          "没有记下它。");
+      return std::nullopt;
+    }
     return known;
   }
   Statement addClass(Database(), "INSERT INTO classes (name) VALUES (?) ON CONFLICT DO NOTHING");
@@ -286,17 +325,43 @@ std::optional<qint64> MarksStore::EnsureRun(const RunRecord& run) {
     return std::nullopt;
   }
   const qint64 runId = known ? *known : addRun.Query().lastInsertId().toLongLong();
+  // A bare run's sets came from marks, which know nothing of aims: the record's take their place.
   Statement addSet(Database(),
-                   "INSERT INTO sets (run_id, pupil_id, set_number) VALUES (?, ?, ?)"
-                   " ON CONFLICT DO NOTHING");
+                   "INSERT INTO sets (run_id, pupil_id, set_number, aim, aim_from)"
+                   " VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET aim = excluded.aim,"
+                   " aim_from = excluded.aim_from");
   for (const RecordPupil& pupil : run.pupils) {
     const auto pupilId = EnsurePupil(classId, pupil.number, pupil.name);
-    if (!pupilId || !addSet.Exec(runId, *pupilId, qint64(pupil.set))) {
+    if (!pupilId ||
+        !addSet.Exec(runId, *pupilId, qint64(pupil.set), WeightsText(pupil.aim),
+                     pupil.aim ? QVariant(Q(pupil.aim->from)) : QVariant(QMetaType(QMetaType::QString)))) {
       lastError_ += addSet.Error();
       return std::nullopt;
     }
   }
   return runId;
+}
+
+bool MarksStore::SameAims(qint64 runId, const RunRecord& run) const {
+  Statement find(Database(),
+                 "SELECT p.number, s.aim FROM sets s JOIN pupils p ON p.id = s.pupil_id"
+                 " WHERE s.run_id = ?");
+  if (!find.Exec(runId)) {
+    return false;
+  }
+  std::map<int, std::optional<KindWeights>> kept;
+  while (find.Query().next()) {
+    kept[find.Query().value(0).toInt()] = WeightsOf(find.Query().value(1));
+  }
+  for (const RecordPupil& pupil : run.pupils) {
+    const auto found = kept.find(pupil.number);
+    const std::optional<KindWeights> weights =
+        pupil.aim ? std::optional(pupil.aim->weights) : std::nullopt;
+    if (found != kept.end() && found->second != weights) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool MarksStore::IsBare(qint64 runId) const {
@@ -328,7 +393,7 @@ std::vector<RunRecord> MarksStore::Runs(const std::string& className) const {
                  " JOIN classes c ON c.id = r.class_id WHERE ? = '' OR c.name = ?"
                  " ORDER BY r.run_date, r.id");
   Statement pupils(Database(),
-                   "SELECT p.number, p.name, s.set_number FROM sets s"
+                   "SELECT p.number, p.name, s.set_number, s.aim, s.aim_from FROM sets s"
                    " JOIN pupils p ON p.id = s.pupil_id WHERE s.run_id = ? ORDER BY p.number");
   if (!list.Exec(Q(className), Q(className))) {
     lastError_ = list.Error();
@@ -347,8 +412,14 @@ std::vector<RunRecord> MarksStore::Runs(const std::string& className) const {
     run.program = S(row.value(10));
     if (pupils.Exec(row.value(0).toLongLong())) {
       while (pupils.Query().next()) {
-        run.pupils.push_back({pupils.Query().value(0).toInt(), S(pupils.Query().value(1)),
-                              static_cast<std::uint64_t>(pupils.Query().value(2).toLongLong())});
+        const QSqlQuery& pupil = pupils.Query();
+        std::optional<SetAim> aim;
+        if (const auto weights = WeightsOf(pupil.value(3))) {
+          aim = SetAim{*weights, S(pupil.value(4))};
+        }
+        run.pupils.push_back({pupil.value(0).toInt(), S(pupil.value(1)),
+                              static_cast<std::uint64_t>(pupil.value(2).toLongLong()),
+                              std::move(aim)});
       }
     }
     runs.push_back(std::move(run));
@@ -401,12 +472,20 @@ bool MarksStore::WriteMark(const PageMark& mark) {
     return false;
   }
   const qint64 pageId = addPage.Query().lastInsertId().toLongLong();
+  // The kinds of the set as its run's record keeps it, else as the mark says.
+  Statement findAim(Database(), "SELECT aim FROM sets WHERE run_id = ? AND pupil_id = ?");
+  std::optional<KindWeights> aim = mark.aim;
+  if (findAim.Exec(*runId, *pupilId) && findAim.Query().next() &&
+      !findAim.Query().value(0).isNull()) {
+    aim = WeightsOf(findAim.Query().value(0));
+  }
+  const PageGroups groups = GroupsOfPage(mark.run.seed, mark.set, aim, mark.page);
   if (!mark.absent) {
     Statement addMark(Database(),
                       "INSERT INTO marks (page_id, position, kind, wrong) VALUES (?, ?, ?, ?)");
     for (int position = 1; position <= kProblemsPerPage; ++position) {
       const bool wrong = std::binary_search(mark.wrong.begin(), mark.wrong.end(), position);
-      if (!addMark.Exec(pageId, position, int(KindAt(position)), int(wrong))) {
+      if (!addMark.Exec(pageId, position, int(KindAt(position, groups)), int(wrong))) {
         lastError_ = addMark.Error();
         return false;
       }

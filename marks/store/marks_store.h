@@ -39,7 +39,7 @@ public:
   MarksStore& operator=(const MarksStore&) = delete;
 
   /// The schema version this program writes; a database past it is refused.
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   /// Keeps a run, its class and pupils (once: a run already kept is left as it is).
   [[nodiscard]] bool AddRun(const RunRecord& run);
@@ -70,6 +70,7 @@ private:
   [[nodiscard]] std::optional<qint64> RunId(const RunKey& key) const;
   [[nodiscard]] std::optional<qint64> EnsureRun(const RunRecord& run);
   [[nodiscard]] bool IsBare(qint64 runId) const;
+  [[nodiscard]] bool SameAims(qint64 runId, const RunRecord& run) const;
   [[nodiscard]] std::optional<qint64> EnsurePupil(qint64 classId, int number,
                                                   const std::string& name);
   [[nodiscard]] bool WriteMark(const PageMark& mark);

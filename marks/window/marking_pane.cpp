@@ -225,11 +225,18 @@ void MarkingPane::ShowPupil(std::size_t index) {
   if (pupil.set <= kLastPrintedSet) {
     // The pupil's own set, built again from the run's seed: the engine is the program's one,
     // so it is seeded here for this build alone, on this thread.
+    // An aimed set is drawn by the weights its record kept, and its page has its own groups.
     tessorin::paper::SetSequence sequence(run_.key.seed, pupil.set, false);
-    const tessorin::paper::PaperSet set = sequence.Next({Q(run_.key.className), Q(pupil.name), 0});
+    const tessorin::paper::PaperSet set =
+        sequence.Next({Q(run_.key.className), Q(pupil.name), 0, pupil.aim});
+    const tessorin::PageGroups groups = tessorin::marks::GroupsOfPage(
+        run_.key.seed, pupil.set,
+        pupil.aim ? std::optional(pupil.aim->weights) : std::nullopt, page_);
     sheet_->Show(
         QString::fromStdU16String(tessorin::marks::PageHeaderLine(set.sheets.problemsText, page_)),
-        tessorin::marks::PageProblems(set.sheets.problemsText, set.sheets.answersText, page_));
+        tessorin::marks::PageProblems(set.sheets.problemsText, set.sheets.answersText, page_,
+                                      groups),
+        groups);
   } else {
     sheet_->Show(
         QStringLiteral("第 %1 套不是 Tessorin 打印的套数，这一页不显示；照卷子输入错题的题号。")
@@ -277,6 +284,9 @@ bool MarkingPane::Keep(bool absent) {
   mark.pupil = pupil.number;
   mark.name = pupil.name;
   mark.set = pupil.set;
+  if (pupil.aim) {
+    mark.aim = pupil.aim->weights;
+  }
   mark.page = page_;
   mark.absent = absent;
   if (!absent) {

@@ -307,7 +307,7 @@ void MarksWindow::OpenRunRecord(const QString& path) {
   }
   const RecordReading reading =
       read == Read::kTooLarge ? RecordReading{std::nullopt, FileFault::kTooLarge}
-                              : ReadMarkableRecord(std::string_view(
+                              : ReadRunRecord(std::string_view(
                                     bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!reading.record) {
     ShowError(Q(ChineseFileFault(reading.fault, "出题记录")));

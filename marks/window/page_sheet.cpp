@@ -13,21 +13,26 @@ namespace {
 using tessorin::marks::kProblemsPerPage;
 
 // The page's rows as it prints them: how many problems each holds, and how wide each is in
-// cells of the sheet font, so the window's page looks like the paper in the teacher's hand.
+// cells of the sheet font, so the window's page looks like the paper in the teacher's hand. A
+// group of five is a row of cells of 13, or rows of three and two of 25 for divisions with
+// remainder; the closing row holds four.
 struct Row {
   int problems;
   std::array<int, 5> widths;
 };
-constexpr std::array<Row, 8> kRows = {{
-    {5, {13, 13, 13, 13, 13}},
-    {5, {13, 13, 13, 13, 13}},
-    {5, {13, 13, 13, 13, 13}},
-    {5, {13, 13, 13, 13, 13}},
-    {5, {13, 13, 13, 13, 13}},
-    {3, {25, 25, 25, 0, 0}},
-    {2, {25, 25, 0, 0, 0}},
-    {4, {13, 13, 13, 20, 0}},
-}};
+std::vector<Row> RowsOf(const tessorin::PageGroups& groups) {
+  std::vector<Row> rows;
+  for (const tessorin::ProblemKind kind : groups) {
+    if (kind == tessorin::ProblemKind::RemainderQuotient) {
+      rows.push_back({3, {25, 25, 25, 0, 0}});
+      rows.push_back({2, {25, 25, 0, 0, 0}});
+    } else {
+      rows.push_back({5, {13, 13, 13, 13, 13}});
+    }
+  }
+  rows.push_back({4, {13, 13, 13, 20, 0}});
+  return rows;
+}
 
 constexpr double kSheetPoints = 11;
 
@@ -42,14 +47,12 @@ PageSheet::PageSheet(QWidget* parent)
   absentNote_->setText(QStringLiteral("缺交：这一页没有交上来"));
   absentNote_->setStyleSheet(QStringLiteral("font-weight: bold"));
   absentNote_->setVisible(false);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(header_);
-  column->addWidget(absentNote_);
-  int position = 1;
-  for (const Row& row : kRows) {
-    auto* line = new QHBoxLayout;
-    for (int i = 0; i < row.problems; ++i, ++position) {
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->addWidget(header_);
+  column_->addWidget(absentNote_);
+  for (int position = 1; position <= kProblemsPerPage; ++position) {
+    {
       auto* problem = new QPushButton(this);
       problem->setObjectName(QStringLiteral("problem%1").arg(position));
       problem->setCheckable(true);
@@ -62,7 +65,6 @@ PageSheet::PageSheet(QWidget* parent)
           "QPushButton:checked { border: 3px solid #b00020; background: #fde4e4; }"
           "QPushButton:disabled { color: #9a9a9a; }"));
       problem->setMinimumWidth(0);
-      line->addWidget(problem, row.widths[static_cast<std::size_t>(i)]);
       const int at = position;
       connect(problem, &QPushButton::clicked, this, [this, at] {
         ShowState(at);
@@ -70,13 +72,38 @@ PageSheet::PageSheet(QWidget* parent)
       });
       problems_[static_cast<std::size_t>(position - 1)] = problem;
     }
-    column->addLayout(line);
   }
-  column->addStretch();
+  column_->addStretch();
+  Arrange(tessorin::kNormalGroups);
+}
+
+void PageSheet::Arrange(const tessorin::PageGroups& groups) {
+  if (!lines_.empty() && groups == arranged_) {
+    return;
+  }
+  // Removing a row's layout leaves its buttons to the widget, to be laid out again.
+  for (QHBoxLayout* line : lines_) {
+    column_->removeItem(line);
+    delete line;
+  }
+  lines_.clear();
+  std::size_t next = 0;
+  int at = 2;  // below the header and the note
+  for (const Row& row : RowsOf(groups)) {
+    auto* line = new QHBoxLayout;
+    for (int i = 0; i < row.problems; ++i) {
+      line->addWidget(problems_[next++], row.widths[static_cast<std::size_t>(i)]);
+    }
+    column_->insertLayout(at++, line);
+    lines_.push_back(line);
+  }
+  arranged_ = groups;
 }
 
 void PageSheet::Show(const QString& header,
-                     const std::vector<tessorin::marks::PageProblem>& problems) {
+                     const std::vector<tessorin::marks::PageProblem>& problems,
+                     const tessorin::PageGroups& groups) {
+  Arrange(groups);
   header_->setText(header);
   shown_ = problems;
   for (int position = 1; position <= kProblemsPerPage; ++position) {

@@ -7,7 +7,9 @@
 #include "marks/rules/page_problems.h"
 #include "marks/rules/problem_kinds.h"
 
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QPushButton;
 
 /// One pupil's worksheet page as printed, in the sheet font: its header, then its 34 problems
@@ -19,8 +21,10 @@ class PageSheet : public QWidget {
 public:
   explicit PageSheet(QWidget* parent = nullptr);
 
-  /// Shows a page: its header line and its problems (34 of them, or none to show nothing).
-  void Show(const QString& header, const std::vector<tessorin::marks::PageProblem>& problems);
+  /// Shows a page: its header line and its problems (34 of them, or none to show nothing), in
+  /// the rows of a page of `groups`.
+  void Show(const QString& header, const std::vector<tessorin::marks::PageProblem>& problems,
+            const tessorin::PageGroups& groups = tessorin::kNormalGroups);
   /// Marks these positions (1 to 34) wrong and every other right.
   void SetWrong(const std::vector<int>& positions);
   /// The positions marked wrong, ascending.
@@ -34,7 +38,11 @@ signals:
 
 private:
   void ShowState(int position);
+  void Arrange(const tessorin::PageGroups& groups);
 
+  QVBoxLayout* column_ = nullptr;
+  std::vector<QHBoxLayout*> lines_;  // the rows, as arranged for `arranged_`
+  tessorin::PageGroups arranged_{};
   QLabel* header_;
   QLabel* absentNote_;
   std::array<QPushButton*, tessorin::marks::kProblemsPerPage> problems_{};

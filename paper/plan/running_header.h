@@ -15,7 +15,7 @@ struct SetFacts {
   std::uint32_t seed = 0;
   std::uint64_t setNumber = 1;  // the set's place in its seed's sequence, from 1
   bool sameSet = false;  // the whole class has this set: the header says so after the name
-  std::string_view aimedFrom;  // YYYY-MM-DD for practice aimed at the errors marked that day
+  std::string_view aimedFrom{};  // YYYY-MM-DD for practice aimed at the errors marked that day
 };
 
 /// The running header of one printed page: the full class and name, which part it belongs to

@@ -116,11 +116,15 @@ TEST_F(AimedSets, EachPupilsSetFollowsTheirMarksAndIsMadeAgainFromTheRecord) {
   }
   EXPECT_EQ(RecordIn(Out("again")), record);
 
-  // Such a record is not marked as if its sets were normal ones.
+  // The run goes into the marks database with its weights, and out again in a marks file.
   const ProcessResult imported =
       Sheets({"--marks-import", db, "--marks-file", Out("aimed") + QStringLiteral("/出题记录.json")});
-  EXPECT_EQ(imported.exitCode, 2);
-  EXPECT_TRUE(imported.err.contains("practice aimed at errors")) << imported.err.toStdString();
+  ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+  const ProcessResult exported = Sheets({"--marks-export", db, "--marks-file", "-"});
+  const marks::MarksReading file = marks::ReadMarksFile(exported.out.toStdString());
+  ASSERT_TRUE(file.file) << exported.out.toStdString();
+  EXPECT_TRUE(std::find(file.file->runs.begin(), file.file->runs.end(), record) !=
+              file.file->runs.end());
 }
 
 TEST_F(AimedSets, OneSetForTheClassAimedAtTheClassesErrors) {

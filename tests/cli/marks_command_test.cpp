@@ -176,7 +176,7 @@ TEST_F(MarksCommand, ABadFileIsOneLineAndTouchesNoDatabase) {
   } cases[] = {
       {Write(QStringLiteral("cut.json"), R"({"format":"tessorin-marks","version":1,"runs":[)"),
        "damaged"},
-      {Write(QStringLiteral("newer.json"), R"({"format":"tessorin-marks","version":2})"),
+      {Write(QStringLiteral("newer.json"), R"({"format":"tessorin-marks","version":3})"),
        "newer Tessorin"},
       {Write(QStringLiteral("other.json"), R"({"name":"x"})"), "not a Tessorin marks file"},
       {Write(QStringLiteral("bad.json"),

@@ -95,24 +95,19 @@ TEST(AimWeights, APupilsTenLatestPagesHandedIn) {
   EXPECT_EQ(whole->lastMarked, Day(21) + "T08:00:00.000Z");
 }
 
-TEST(AimedRecord, KeepsEachPupilsWeightsAndIsNotMarked) {
+TEST(AimedRecord, KeepsEachPupilsWeights) {
   RunRecord run;
   run.key = {"四(2)班", 77, 4, false};
   run.date = "2026-12-14";
   run.program = "Tessorin 1.00";
   run.pupils = NumberedPupils({"王小明", "李小红"}, 4, false);
+  EXPECT_NE(RunRecordText(run).find(R"("version":1)"), std::string::npos);
   EXPECT_EQ(ReadRunRecord(RunRecordText(run)).record, run);
-  EXPECT_TRUE(ReadMarkableRecord(RunRecordText(run)).record);
 
   run.pupils[0].aim = SetAim{{60, 60, 60, 60, 760}, "2026-12-10"};
   const std::string text = RunRecordText(run);
   EXPECT_NE(text.find(R"("version":2)"), std::string::npos);
   EXPECT_EQ(ReadRunRecord(text).record, run);
-  const RecordReading markable = ReadMarkableRecord(text);
-  EXPECT_FALSE(markable.record);
-  EXPECT_EQ(markable.fault, FileFault::kAimedSets);
-  EXPECT_EQ(ChineseFileFault(markable.fault, "出题记录"),
-            "这份出题记录是按错题练习出的题，还不能在这里批改。");
 
   const auto replaced = [&](const std::string& from, const std::string& to) {
     std::string changed = text;

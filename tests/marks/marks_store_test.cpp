@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <thread>
 
+#include "marks/rules/class_figures.h"
+#include "marks/rules/marks_file.h"
 #include "marks/store/marks_store.h"
 #include "support/test_files.h"
 
@@ -101,7 +103,7 @@ TEST_F(MarksStoreTest, LeavesAFileItCannotUseAsItWas) {
     auto store = Open();
     ASSERT_TRUE(store->AddRun(ClassRun(1)));
   }
-  sqlite(QStringLiteral("PRAGMA user_version = 2"));
+  sqlite(QStringLiteral("PRAGMA user_version = 3"));
   const QByteArray newer = ReadFile(path);
   const QString other = folder.filePath(QStringLiteral("other.sqlite"));
   const QString garbage = folder.filePath(QStringLiteral("garbage.sqlite"));
@@ -160,6 +162,78 @@ TEST_F(MarksStoreTest, ImportKeepsTheLaterMarkAndRepeatsToNothing) {
   ASSERT_TRUE(again.file);
   EXPECT_EQ(again.file->marks.size(), 3u);
   EXPECT_EQ(again.file->runs.at(0), run);
+}
+
+TEST_F(MarksStoreTest, AnAimedRunKeepsItsWeightsAndItsPagesKinds) {
+  RunRecord run = ClassRun(2);
+  run.pupils[0].aim = SetAim{{60, 60, 60, 60, 760}, "2026-12-10"};
+  auto store = Open();
+  ASSERT_TRUE(store->AddRun(run));
+  ASSERT_TRUE(store->SaveMark(MarkOf(run, 1, 5, {1, 2})));
+  ASSERT_TRUE(store->SaveMark(MarkOf(run, 2, 5, {1, 2})));
+  EXPECT_EQ(store->Runs().at(0), run);
+  std::vector<PageMark> marks = store->ClassMarks("四(2)班");
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].aim, run.pupils[0].aim->weights);
+  EXPECT_FALSE(marks[1].aim);
+  // The aimed page's problems 1 and 2 are of its first group's kind; the normal page's are tens.
+  const PageGroups groups = GroupsOfPage(77, 1, run.pupils[0].aim->weights, 5);
+  EXPECT_EQ(KindsOnPage(marks[0])[static_cast<std::size_t>(groups[0])].wrong, 2);
+  EXPECT_EQ(KindsOnPage(marks[1])[0].wrong, 2);
+  QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("k"));
+  reader.setDatabaseName(path);
+  ASSERT_TRUE(reader.open());
+  QSqlQuery count(reader);
+  ASSERT_TRUE(count.exec(QStringLiteral(
+                  "SELECT sum(m.kind = 4) FROM marks m JOIN pages g ON g.id = m.page_id"
+                  " JOIN pupils p ON p.id = g.pupil_id WHERE p.number = 1")) &&
+              count.next());
+  EXPECT_EQ(count.value(0).toInt(), ProblemsOfKind(ProblemKind::RemainderQuotient, groups));
+
+  // The weights travel in a marks file, and each mark of the aimed set takes them back.
+  const std::string text = MarksFileText(store->Export());
+  EXPECT_NE(text.find(R"("version":2)"), std::string::npos);
+  const MarksReading again = ReadMarksFile(text);
+  ASSERT_TRUE(again.file);
+  EXPECT_EQ(again.file->runs.at(0), run);
+  std::vector<PageMark> read = again.file->marks;
+  MergeMarks(read, {});
+  MergeMarks(marks, {});
+  EXPECT_EQ(read, marks);
+
+  // The same class, 题目编号 and first set with normal sets is another run: refused, not mixed.
+  EXPECT_FALSE(store->AddRun(ClassRun(2)));
+  EXPECT_TRUE(store->LastError().contains(QStringLiteral("按错题练习"))) << store->LastError().toStdString();
+}
+
+TEST_F(MarksStoreTest, ADatabaseOfTheFirstVersionIsBroughtUpToDate) {
+  const RunRecord run = ClassRun(2);
+  {
+    auto store = Open();
+    ASSERT_TRUE(store->AddRun(run));
+    ASSERT_TRUE(store->SaveMark(MarkOf(run, 1, 5, {3})));
+  }
+  {
+    // As the first version left it: no weights with the sets.
+    QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+    old.setDatabaseName(path);
+    ASSERT_TRUE(old.open());
+    QSqlQuery query(old);
+    for (const char* statement : {"ALTER TABLE sets DROP COLUMN aim_from",
+                                  "ALTER TABLE sets DROP COLUMN aim", "PRAGMA user_version = 1"}) {
+      ASSERT_TRUE(query.exec(QString::fromUtf8(statement))) << statement;
+    }
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+  auto store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Runs().at(0), run);
+  EXPECT_EQ(store->ClassMarks("四(2)班").at(0), MarkOf(run, 1, 5, {3}));
+  RunRecord aimed = ClassRun(1);
+  aimed.key.seed = 78;
+  aimed.pupils[0].aim = SetAim{{200, 200, 200, 200, 200}, "2026-12-10"};
+  ASSERT_TRUE(store->AddRun(aimed));
+  EXPECT_EQ(store->Runs("四(2)班").back(), aimed);
 }
 
 TEST_F(MarksStoreTest, TwoWritersAtOnceLoseNothing) {

@@ -36,16 +36,25 @@ Operands Read(const std::u16string& problem) {
 }
 
 TEST(PageProblems, EveryProblemOfEveryPageHasItsKindAndItsAnswer) {
+  // A normal set, and one aimed at divisions with remainder, whose pages hold other groups.
+  for (const std::optional<SetAim>& aim :
+       {std::optional<SetAim>(), std::optional(SetAim{{60, 100, 60, 180, 600}, "2026-12-01"})}) {
   const auto sets = paper::BuildPaperSets(
-      20261214, 7, {{QStringLiteral("四(2)班"), QStringLiteral("阿依古丽·买买提"), 0}});
+      20261214, 7, {{QStringLiteral("四(2)班"), QStringLiteral("阿依古丽·买买提"), 0, aim}});
   const Worksheets& sheets = sets.front().sheets;
+  const std::optional<KindWeights> weights =
+      aim ? std::optional(aim->weights) : std::optional<KindWeights>();
   for (int page = 1; page <= kPagesPerSet; ++page) {
-    const auto problems = PageProblems(sheets.problemsText, sheets.answersText, page);
+    const PageGroups groups = GroupsOfPage(20261214, 7, weights, page);
+    if (!aim) {
+      EXPECT_EQ(groups, kNormalGroups);
+    }
+    const auto problems = PageProblems(sheets.problemsText, sheets.answersText, page, groups);
     ASSERT_EQ(problems.size(), std::size_t(kProblemsPerPage)) << "page " << page;
     for (int position = 1; position <= kProblemsPerPage; ++position) {
       const PageProblem& shown = problems[static_cast<std::size_t>(position - 1)];
       const Operands operands = Read(shown.problem);
-      const ProblemKind kind = KindAt(position);
+      const ProblemKind kind = KindAt(position, groups);
       const std::string where = "page " + std::to_string(page) + " problem " +
                                 std::to_string(position) + ": " +
                                 QString::fromStdU16String(shown.problem).toStdString() + " " +
@@ -71,6 +80,17 @@ TEST(PageProblems, EveryProblemOfEveryPageHasItsKindAndItsAnswer) {
   }
   EXPECT_TRUE(PageHeaderLine(sheets.problemsText, 5).ends_with(u"Page5"));
   EXPECT_TRUE(PageHeaderLine(sheets.problemsText, 5).starts_with(u"班级"));
+  }
+  // An aimed page read as a normal one gives nothing, rather than problems in the wrong places.
+  const auto aimed = paper::BuildPaperSets(
+      5, 1, {{QStringLiteral("班"), QStringLiteral("名"), 0, SetAim{{60, 60, 60, 60, 760}, "2026-12-01"}}});
+  int unread = 0;
+  for (int page = 1; page <= kPagesPerSet; ++page) {
+    unread += PageProblems(aimed.front().sheets.problemsText, aimed.front().sheets.answersText,
+                           page)
+                  .empty();
+  }
+  EXPECT_GT(unread, 30);
 }
 
 TEST(PageProblems, APageOutsideTheBuildOrATextOfAnotherShapeGivesNone) {

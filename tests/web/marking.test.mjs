@@ -320,7 +320,7 @@ test('an import keeps the later mark at each place and says how many; a damaged 
   const damaged = [
     ['坏.json', incoming.slice(0, -3), '批改记录文件已损坏：不是完整的 JSON 文本。'],
     ['名单.json', '{"format":"something-else"}', '这不是 Tessorin 的批改记录文件。'],
-    ['新.json', '{"format":"tessorin-marks","version":2,"runs":[],"marks":[]}',
+    ['新.json', '{"format":"tessorin-marks","version":3,"runs":[],"marks":[]}',
      '批改记录文件是更新版本的 Tessorin 写的，请先更新本程序。'],
     ['错.json', marksFile([{ ...markOf(1, '张三', 1, [35], later) }]), '批改记录文件里有缺少或不对的内容，没有读入。'],
   ];
