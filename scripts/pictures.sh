@@ -48,6 +48,17 @@ page "$scratch/same/全班答案.pdf" 1 same-set-key-page
 "$sheets" --roster "$list" --out "$scratch/marking" --seed 42 --sheets 5 2>/dev/null
 page "$scratch/marking/批改答案.pdf" 1 marking-key-page
 
+# Practice aimed at errors: a pupil's ten latest pages, mostly divisions with remainder and
+# with two-digit quotients wrong, as the class report draws them, and the page aimed by them.
+bash scripts/aimed_marks.sh "$scratch/aimed.json"
+"$sheets" --marks-import "$scratch/aimed.sqlite" --marks-file "$scratch/aimed.json" >/dev/null
+"$sheets" --marks-report "$scratch/aimed.sqlite" --class '四(2)班' --pdf "$scratch/aimed-report.pdf"
+printf '王小明\n' >"$scratch/one.txt"
+TZ=Asia/Shanghai "$sheets" --roster "$scratch/one.txt" --class '四(2)班' --seed 42 --sheets 1-2 \
+  --aimed "$scratch/aimed.sqlite" --out "$scratch/aimed" 2>/dev/null
+page "$scratch/aimed-report.pdf" 1 aimed-marks
+page "$scratch/aimed/01-王小明.pdf" 1 aimed-page
+
 QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/window/screens/desktop.json" \
   build/default/tests/window_pictures docs "$list"
 made+=(docs/window.png docs/print-window.png)
