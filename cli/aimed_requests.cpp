@@ -39,16 +39,20 @@ int AimFromStore(const SheetsOptions& options, std::vector<paper::Pupil>& reques
                          : marks::EnglishStoreFault(fault, options.aimedPath));
     return kUsageError;
   }
+  // Each class's marks read once; with one set for the class, its aim worked out once too.
   std::map<std::string, std::vector<marks::PageMark>> classMarks;
+  std::map<std::string, std::optional<SetAim>> classAims;
   for (paper::Pupil& pupil : requests) {
     const std::string className = Cleaned(pupil.classText);
     if (!classMarks.contains(className)) {
       classMarks[className] = store->ClassMarks(className);
+      if (options.sameSet) {
+        classAims[className] = SetAimOf(marks::ClassAim(classMarks[className]));
+      }
     }
-    const std::vector<marks::PageMark>& marks = classMarks[className];
-    pupil.aim = SetAimOf(options.sameSet
-                             ? marks::ClassAim(marks)
-                             : marks::PupilAim(marks::MarksOf(marks, Cleaned(pupil.nameText))));
+    pupil.aim = options.sameSet ? classAims[className]
+                                : SetAimOf(marks::PupilAim(marks::MarksOf(
+                                      classMarks[className], Cleaned(pupil.nameText))));
   }
   return 0;
 }

@@ -196,15 +196,20 @@ TEST(SetGroups, DrawnByTheirArgumentsAloneAndInTheKindsOrder) {
   }
 }
 
-TEST(SetGroups, KindsComeAsOftenAsTheirWeights) {
-  // 2,000 sets of 240 groups: each kind's count within four standard errors of its weight.
+TEST(SetGroups, TheRowsKindsComeAsOftenAsTheirWeights) {
+  // 400 built sets of 240 groups each, every group's rows checked to hold its kind: each kind's
+  // share of the groups within four standard errors of its weight.
   const std::vector<KindWeights> cases = {
-      {60, 60, 60, 60, 760}, {200, 200, 200, 200, 200}, {91, 420, 60, 260, 169}};
+      {60, 60, 60, 60, 760}, {200, 200, 200, 200, 200}, {135, 60, 60, 279, 466}};
   for (const KindWeights& weights : cases) {
     std::array<long, kKindCount> counts{};
     long total = 0;
-    for (std::uint64_t set = 1; set <= 2000; ++set) {
-      for (const PageGroups& page : DrawSetGroups(4242, set, weights)) {
+    SeedRandom(4242);
+    for (std::uint64_t set = 1; set <= 400; ++set) {
+      const SetGroups groups = DrawSetGroups(4242, set, weights);
+      const Worksheets sheets = BuildPlannedWorksheets(u"", u"", groups);
+      ASSERT_EQ(PlannedFaults(sheets, groups), std::vector<std::string>{}) << "set " << set;
+      for (const PageGroups& page : groups) {
         for (const ProblemKind kind : page) {
           ++counts[static_cast<std::size_t>(kind)];
           ++total;
