@@ -16,6 +16,7 @@
 #include "paper/plan/same_set.h"
 #include "paper/plan/text_blocks.h"
 #include "sheet_font_cover.h"
+#include "worksheet/aimed_groups.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
@@ -30,6 +31,7 @@ Worksheets built;
 Worksheets classSet;   // with one set for the class: that set, as built for its first pupil
 std::vector<std::u16string> classesOfSet;  // the classes of its pupils so far
 bool sameSet = false;  // the running headers say 全班同一套
+std::string aimedFrom;  // the last build was aimed at the errors marked that day (YYYY-MM-DD)
 
 // The class and the name as the input holds them, one after the other.
 struct Entries {
@@ -121,6 +123,7 @@ void tw_build(std::uint32_t classUnits, std::uint32_t nameUnits) {
   const Entries entries = EntriesOf(classUnits, nameUnits);
   built = BuildWorksheets(entries.classText, entries.nameText);
   sameSet = false;
+  aimedFrom.clear();
 }
 
 /// One set for the class: with `first`, builds the next set for the class and name in the input
@@ -138,6 +141,39 @@ void tw_build_same(std::uint32_t classUnits, std::uint32_t nameUnits, int first)
   }
   classesOfSet.emplace_back(entries.classText);
   sameSet = true;
+  aimedFrom.clear();
+}
+
+/// A set aimed at errors: set `setNumber` of `seed` for the class and name in the input, its
+/// groups drawn by the weights, its problems from the sequence where it stands, which stays
+/// there (the page moves on past it, as past a normal set, unless the class shares it). The
+/// input's third part is the day of the marks (YYYY-MM-DD) its header names. `same`: 0 the
+/// pupil's own set, 1 the class's one set for its first pupil, 2 for a later one. Returns 0
+/// when the weights are not a set's, and builds nothing.
+int tw_build_aimed(std::uint32_t classUnits, std::uint32_t nameUnits, std::uint32_t fromUnits,
+                   std::uint32_t seed, double setNumber, int w0, int w1, int w2, int w3, int w4,
+                   int same) {
+  const KindWeights weights{w0, w1, w2, w3, w4};
+  if (!AreKindWeights(weights)) {
+    return 0;
+  }
+  const Entries entries = EntriesOf(classUnits, nameUnits);
+  const SetGroups groups = DrawSetGroups(seed, static_cast<std::uint64_t>(setNumber), weights);
+  DrawAside([&] { built = BuildPlannedWorksheets(entries.classText, entries.nameText, groups); });
+  const std::u16string_view from = InputPart(classUnits + nameUnits, fromUnits);
+  aimedFrom.clear();
+  for (const char16_t unit : from) {
+    aimedFrom += static_cast<char>(unit & 0x7F);  // digits and dashes
+  }
+  sameSet = same != 0;
+  if (same == 1) {
+    classSet = built;
+    classesOfSet.clear();
+  }
+  if (same != 0) {
+    classesOfSet.emplace_back(entries.classText);
+  }
+  return 1;
 }
 
 /// The classes of the pupils given one set since its first, each once, in order: what the class
@@ -179,8 +215,9 @@ void tw_lacking_character(std::uint32_t classUnits, std::uint32_t nameUnits,
 void tw_widest_header(std::uint32_t classUnits, std::uint32_t nameUnits, std::uint32_t seed,
                       double setNumber) {
   const Entries entries = EntriesOf(classUnits, nameUnits);
-  SetResult(paper::WidestRunningHeader(
-      {entries.classText, entries.nameText, seed, static_cast<std::uint64_t>(setNumber)}));
+  SetResult(paper::WidestRunningHeader({entries.classText, entries.nameText, seed,
+                                        static_cast<std::uint64_t>(setNumber), sameSet,
+                                        aimedFrom}));
 }
 
 /// Columns of the key on a printed page: the type is sized so each column holds its widest line.
@@ -196,7 +233,7 @@ void tw_plan(std::uint32_t classUnits, std::uint32_t nameUnits, std::uint32_t se
              double roomLines) {
   const Entries entries = EntriesOf(classUnits, nameUnits);
   const paper::SetFacts facts{entries.classText, entries.nameText, seed,
-                              static_cast<std::uint64_t>(setNumber), sameSet};
+                              static_cast<std::uint64_t>(setNumber), sameSet, aimedFrom};
   SheetRange sheets;  // all 40 unless the page asks for a range that exists
   if (firstSheet >= 1 && firstSheet <= lastSheet && lastSheet <= SheetRange::kSheets) {
     sheets = {firstSheet, lastSheet};

@@ -16,8 +16,9 @@ export const kAskAboveSheets = 200;
 // next set, or with `sameSet` every pupil set `firstSet` under their own name and then the
 // class's one key, naming the classes of these pupils. `sink.blank()` takes the blank back that
 // keeps the next pupil on an odd page; `sink.set(set, built, layout)` takes a set's parts and
-// says how many pages they made. Returns the pages, blanks included.
-export function walkPupils(core, pupils, seed, firstSet, layout, sameSet, sink) {
+// says how many pages they made. `aims`, when given, holds each pupil's { weights, from } for a
+// set aimed at their errors, or null for a normal one. Returns the pages, blanks included.
+export function walkPupils(core, pupils, seed, firstSet, layout, sameSet, sink, aims = null) {
   let pages = 0;
   const place = (set, built, parts) => {
     if (pages % 2 === 1) {
@@ -30,14 +31,19 @@ export function walkPupils(core, pupils, seed, firstSet, layout, sameSet, sink) 
     core.seed(seed);
     core.skip(firstSet - 1);
     let built = null;
+    let aim = null;  // the last pupil's: the class key is of the last set built
     pupils.forEach(([classText, nameText], index) => {
-      built = core.buildSame(classText, nameText, index === 0);
+      aim = aims?.[index] ?? null;
+      built = aim ? core.buildAimed(classText, nameText, seed, firstSet, aim, index === 0 ? 1 : 2)
+                  : core.buildSame(classText, nameText, index === 0);
       if (layout.parts !== Parts.answers) {
-        place({ classText, nameText, seed, number: firstSet }, built, Parts.problems);
+        place({ classText, nameText, seed, number: firstSet, aimed: Boolean(aim) }, built,
+              Parts.problems);
       }
     });
     if (layout.parts !== Parts.problems && built) {
-      const key = { classText: core.sameSetClasses(), nameText: '', seed, number: firstSet };
+      const key = { classText: core.sameSetClasses(), nameText: '', seed, number: firstSet,
+                    aimed: Boolean(aim) };
       place(key, built, Parts.answers);
     }
     core.sameSet(false);
@@ -50,20 +56,29 @@ export function walkPupils(core, pupils, seed, firstSet, layout, sameSet, sink) 
     core.seed(seed);
     core.skip(firstSet - 1);
     pupils.forEach(([classText, nameText], index) => {
-      const built = core.build(classText, nameText);
-      place({ classText, nameText, seed, number: firstSet + index }, built, parts);
+      const aim = aims?.[index];
+      let built;
+      if (aim) {
+        // Drawn aside from its place: the sets after it stay those a normal set leaves.
+        built = core.buildAimed(classText, nameText, seed, firstSet + index, aim);
+        core.skip(1);
+      } else {
+        built = core.build(classText, nameText);
+      }
+      place({ classText, nameText, seed, number: firstSet + index, aimed: Boolean(aim) }, built,
+            parts);
     });
   }
   return pages;
 }
 
 // The pages a walk of the same arguments would print, counted without laying any out.
-export function countPages(core, pupils, seed, firstSet, layout, sameSet, widths) {
+export function countPages(core, pupils, seed, firstSet, layout, sameSet, widths, aims = null) {
   const known = new Map();
   return walkPupils(core, pupils, seed, firstSet, layout, sameSet, {
     blank() {},
     set: (set, built, setLayout) => setPageCount(core, set, built, setLayout, widths, known),
-  });
+  }, aims);
 }
 
 // The question a print of `pages` pages for `pupils` pupils asks first, in the desktop's words;
@@ -80,7 +95,7 @@ export function paperQuestion(pupils, pages) {
 
 // What is left to print of a class: its parts of at most kPupilsPerPart pupils in list order,
 // each keeping the sets it would have in one job. `job`: { pupils, seed, firstSet, sameSet,
-// layout, where, listName }, read when the class was first printed.
+// layout, where, listName, aims }, read when the class was first printed.
 export class ClassParts {
   constructor(job) {
     this.job = job;
@@ -102,6 +117,7 @@ export class ClassParts {
       ...part,
       number: this.next,
       pupils: this.job.pupils.slice(part.first, part.end),
+      aims: this.job.aims?.slice(part.first, part.end) ?? null,
       firstSet: this.job.sameSet ? this.job.firstSet : this.job.firstSet + part.first,
     };
   }

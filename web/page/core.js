@@ -39,6 +39,37 @@ export class Core {
     return { problems, answers: this.result() };
   }
 
+  // A set aimed at errors: set `number` of `seed` built where the sequence stands, which stays
+  // there; its groups drawn by `aim.weights`, its headers naming `aim.from` (YYYY-MM-DD).
+  // `same`: 0 the pupil's own set, 1 the class's one set for its first pupil, 2 a later one.
+  buildAimed(classText, nameText, seed, number, aim, same = 0) {
+    this.write(classText, nameText, aim.from);
+    const [w0, w1, w2, w3, w4] = aim.weights;
+    if (!this.module._tw_build_aimed(classText.length, nameText.length, aim.from.length,
+                                     seed >>> 0, number, w0, w1, w2, w3, w4, same)) {
+      throw new Error('按错题出题的比例不对');
+    }
+    this.module._tw_sheet_text(0);
+    const problems = this.result();
+    this.module._tw_sheet_text(1);
+    return { problems, answers: this.result() };
+  }
+
+  // The page's marks, the bytes of a marks file, read for the aims asked after; false when
+  // they cannot be read.
+  aimMarks(bytes) {
+    const at = this.module._tw_aim_room(bytes.length) >>> 0;
+    this.module.HEAPU8.set(bytes, at);  // read after the call: memory may have grown
+    return this.module._tw_aim_marks() !== 0;
+  }
+  // The aim those marks give a pupil (or with `classWide` their whole class): { weights,
+  // lastMarked (UTC) }, or null when they show no error.
+  aimOf(classText, nameText, classWide) {
+    this.write(classText, nameText);
+    this.module._tw_aim_of(classText.length, nameText.length, classWide ? 1 : 0);
+    return JSON.parse(this.result());
+  }
+
   // Whether the plans that follow are of one set for the class (their headers say 全班同一套).
   sameSet(on) { this.module._tw_same_set(on ? 1 : 0); }
   // The classes of the pupils given one set, each once: the class key names them.
@@ -159,8 +190,9 @@ export class Core {
     return this.result();
   }
   // A run record's text: `run` { seed, firstSet, sameSet, firstPage, lastPage, part (as
-  // Parts), classFiles, date }, `pupils` [[class, name]] in list order, as typed.
-  runRecord(run, pupils) {
+  // Parts), classFiles, date }, `pupils` [[class, name]] in list order, as typed; `aims`, when
+  // given, each pupil's { weights, from } or null.
+  runRecord(run, pupils, aims = null) {
     this.write(run.date);
     this.module._tw_run_start(run.seed >>> 0, run.firstSet, run.sameSet ? 1 : 0, run.firstPage,
                               run.lastPage, run.part, run.classFiles);
@@ -169,7 +201,23 @@ export class Core {
       this.module._tw_run_pupil(classText.length, nameText.length);
     }
     this.module._tw_run_text();
-    return this.result();
+    const record = this.result();
+    if (!aims?.some((aim) => aim)) {
+      return record;
+    }
+    aims.forEach((aim, index) => {
+      if (aim) {
+        this.write(aim.from);
+        this.module._tw_record_aim(index, ...aim.weights);
+      }
+    });
+    this.write(record);
+    this.module._tw_record_aimed();
+    const aimed = this.result();
+    if (!aimed) {
+      throw new Error('按错题出题的记录写不出来');
+    }
+    return aimed;
   }
   // { positions: [the kind's index at positions 1 to 34], kinds: [{ key, name, count }] }.
   marksKinds() {

@@ -73,7 +73,10 @@ class Page {
     this.classParts = null;  // the parts of a class job still to print
     this.partsChosen = false;  // the teacher picked 内容
     this.onMade = () => {};  // (seed, last set) whenever sets are made
-    this.onPrinted = () => {};  // (run, pupils) whenever pupils' sets go to the printer
+    this.onPrinted = () => {};  // (run, pupils, aims) whenever pupils' sets go to the printer
+    this.marksFile = async () => null;  // the marks kept here, as a marks file's bytes
+    this.oneAim = null;  // { key, aims } of the one pupil printed last by 打印
+    this.lastBuilt = null;  // the texts of the set laid out last
     $('seed').value = String(first.seed);
     $('set').value = String(first.set);
   }
@@ -161,18 +164,38 @@ class Page {
   // Builds the print-out for `pupils` ([[class, name, line]]) from set `firstSet` of `seed`,
   // each pupil the next set, or with `sameSet` every pupil set `firstSet` under their own name;
   // each pupil starts on an odd page, so two-sided sheets never mix.
-  async printPupils(pupils, seed, firstSet, where, sameSet = false) {
+  async printPupils(pupils, seed, firstSet, where, sameSet = false, aims = null) {
     this.layout();
-    await this.readyToPrint(pupils, where, sameSet);
-    return this.layOutPupils(pupils, seed, firstSet, where, sameSet);
+    await this.readyToPrint(pupils, where, sameSet, aims);
+    return this.layOutPupils(pupils, seed, firstSet, where, sameSet, this.layout(), aims);
+  }
+
+  // With 按错题练习, each pupil's aim from the marks kept here: { weights, from } or null for a
+  // pupil whose marks show no error; with `classWide`, each pupil's class's. Null when off.
+  async aimsFor(pupils, classWide, place) {
+    if (!$('aimed').checked) {
+      return null;
+    }
+    const bytes = await this.marksFile();
+    if (!bytes) {
+      throw new Said('这个浏览器没有保存批改记录，不能按错题出题', place);
+    }
+    if (!this.core.aimMarks(bytes)) {
+      throw new Said('这台电脑上的批改记录读不出来，不能按错题出题', place);
+    }
+    return pupils.map(([classText, nameText]) => {
+      const aim = this.core.aimOf(classText, nameText, classWide);
+      return aim && { weights: aim.weights, from: localDay(aim.lastMarked) };
+    });
   }
 
   // Checks every pupil's entries, then loads the names' face for them, before their widths
   // are measured and the sheets printed.
-  async readyToPrint(pupils, where, sameSet) {
+  async readyToPrint(pupils, where, sameSet, aims = null) {
     this.checkEntries(pupils, where, sameSet);
     const written = pupils.map(([classText, nameText]) => classText + nameText).join('') +
-                    (sameSet ? '全班同一套' : '');
+                    (sameSet ? '全班同一套' : '') +
+                    (aims?.some((aim) => aim) ? '针对练习（）批改0123456789-' : '');
     await loadNamesFace(written);
   }
 
@@ -193,7 +216,8 @@ class Page {
 
   // printPupils once the faces are loaded; the browser's own print menu cannot wait for them.
   // `layout`: what the teacher chose, read now unless a class job kept it.
-  layOutPupils(pupils, seed, firstSet, where, sameSet = false, layout = this.layout()) {
+  layOutPupils(pupils, seed, firstSet, where, sameSet = false, layout = this.layout(),
+               aims = null) {
     this.classJob = false;
     this.checkEntries(pupils, where, sameSet);
     const widths = new LineWidths(document);
@@ -202,11 +226,12 @@ class Page {
     const pages = walkPupils(this.core, pupils, seed, firstSet, layout, sameSet, {
       blank: () => printout.append(blankPage(document)),
       set: (set, built, setLayout) => {
+        this.lastBuilt = built;
         const printed = setPages(this.core, set, built, setLayout, widths);
         printout.append(...printed);
         return printed.length;
       },
-    });
+    }, aims);
     this.position = null;  // the generator has moved on
     return pages;
   }
@@ -248,19 +273,46 @@ class Page {
   async printOne() {
     this.defaultParts(false);
     this.showForFields();
+    $('aim-note').textContent = '';
     const { classText, nameText } = this.builtFor;
-    await this.printPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set,
-                           () => '');
-    this.printedOne();
+    const pupils = [[classText, nameText, 0]];
+    const aims = await this.aimsFor(pupils, false, 'error');
+    this.oneAim = aims && { key: this.oneKey(), aims };
+    await this.printPupils(pupils, this.shown.seed, this.shown.set, () => '', false, aims);
+    this.showAimed(aims);
+    this.printedOne(this.layout(), aims);
     titlePrint(pupilTitle(classText, nameText));
     window.print();
   }
 
+  // What names the one pupil's print: an aim worked out for it serves a later print of it.
+  oneKey() {
+    return JSON.stringify([this.builtFor.classText, this.builtFor.nameText, this.shown.seed,
+                           this.shown.set]);
+  }
+
+  // The boxes show the aimed set printed, and the note says whom the marks aimed it at.
+  showAimed(aims) {
+    if (!aims) {
+      $('aim-note').textContent = '';
+      return;
+    }
+    const [aim] = aims;
+    const name = this.builtFor.nameText.trim() || '这名学生';
+    if (aim) {
+      $('Text1').value = this.lastBuilt.problems;
+      $('Text2').value = this.lastBuilt.answers;
+      $('aim-note').textContent = `${name}按错题出题（${aim.from} 批改的错题）。`;
+    } else {
+      $('aim-note').textContent = `${name}的批改记录里没有错题，照常出题。`;
+    }
+  }
+
   // The run of the one pupil just laid out, kept for 批改.
-  printedOne(layout = this.layout()) {
+  printedOne(layout = this.layout(), aims = null) {
     const { classText, nameText } = this.builtFor;
     this.onPrinted(runOf(this.shown.seed, this.shown.set, false, layout, 1),
-                   [[classText, nameText]]);
+                   [[classText, nameText]], aims);
   }
 
   // Ctrl+P or the browser's menu: the class just laid out for 打印全班, else what 打印 prints.
@@ -272,8 +324,13 @@ class Page {
     this.defaultParts(false);
     this.showForFields();
     const { classText, nameText } = this.builtFor;
-    this.layOutPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set, () => '');
-    this.printedOne();
+    // The browser's menu cannot wait for the marks: an aim worked out by 打印 for this set serves.
+    const aims = $('aimed').checked && this.oneAim?.key === this.oneKey() ? this.oneAim.aims : null;
+    const layout = this.layout();
+    this.layOutPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set, () => '', false,
+                      layout, aims);
+    this.showAimed(aims);
+    this.printedOne(layout, aims);
     titlePrint(pupilTitle(classText, nameText));
   }
 
@@ -305,9 +362,10 @@ class Page {
     const sameSet = $('same-set').checked;
     const layout = this.layout();
     const where = (line) => `${listName}第 ${line} 行`;
-    await this.readyToPrint(list.pupils, where, sameSet);
+    const aims = await this.aimsFor(list.pupils, sameSet, 'class-error');
+    await this.readyToPrint(list.pupils, where, sameSet, aims);
     const pages = countPages(this.core, list.pupils, wanted.seed, wanted.set, layout, sameSet,
-                             new LineWidths(document));
+                             new LineWidths(document), aims);
     this.position = null;  // the generator has moved on
     const question = paperQuestion(list.pupils.length, pages);
     if (question && !window.confirm(question)) {
@@ -316,10 +374,11 @@ class Page {
     }
     this.onMade(wanted.seed, sameSet ? wanted.set : wanted.set + list.pupils.length - 1);
     this.classParts = new ClassParts({ pupils: list.pupils, seed: wanted.seed,
-                                       firstSet: wanted.set, sameSet, layout, where });
+                                       firstSet: wanted.set, sameSet, layout, where, aims,
+                                       aimNote: aimNote(aims, sameSet) });
     // The whole job is one run, whichever part goes to the printer first.
     this.onPrinted(runOf(wanted.seed, wanted.set, sameSet, layout, this.classParts.count),
-                   list.pupils);
+                   list.pupils, aims);
     this.printPart();
   }
 
@@ -329,7 +388,7 @@ class Page {
     const { job } = parts;
     const part = parts.take();
     const pages = this.layOutPupils(part.pupils, job.seed, part.firstSet, job.where, job.sameSet,
-                                    job.layout);
+                                    job.layout, part.aims);
     this.classJob = true;
     const sets = job.sameSet
       ? `全班同一套：第 ${job.firstSet} 套`
@@ -337,7 +396,7 @@ class Page {
     const which = parts.count === 1 ? ''
       : `分 ${parts.count} 部分打印，第 ${part.number} 部分（第 ${part.first + 1}–${part.end} 名）已送去打印，`;
     $('class-note').textContent =
-      `全班 ${job.pupils.length} 人，${which}共 ${pages} 页；题目编号 ${job.seed}，${sets}`;
+      `全班 ${job.pupils.length} 人，${which}共 ${pages} 页；题目编号 ${job.seed}，${sets}${job.aimNote}`;
     if (parts.left) {
       $('print-next').textContent = parts.nextLabel();
       $('print-next').hidden = false;
@@ -399,6 +458,26 @@ function runOf(seed, firstSet, sameSet, layout, classFiles) {
            part: Math.min(layout.parts, Parts.both), classFiles };
 }
 
+// What a class print says of its aims: how many pupils' sets follow their errors.
+function aimNote(aims, sameSet) {
+  if (!aims) {
+    return '';
+  }
+  const aimed = aims.filter((aim) => aim).length;
+  if (sameSet) {
+    return aimed > 0 ? `。全班同一套题按错题出题（${aims.find((aim) => aim).from} 批改的错题）。`
+                     : '。全班的批改记录里没有错题，照常出题。';
+  }
+  return `。${aims.length} 名学生中 ${aimed} 名按错题出题，其余照常出题。`;
+}
+
+// The day, here, of a marking time kept in UTC: the day the teacher marked on.
+function localDay(marked) {
+  const when = new Date(marked);
+  const two = (number) => String(number).padStart(2, '0');
+  return `${when.getFullYear()}-${two(when.getMonth() + 1)}-${two(when.getDate())}`;
+}
+
 // Loads the names' face for `text`, so its widths measure true when the sheets are laid out.
 function loadNamesFace(text) {
   return document.fonts.load(`16px "Tessorin Mono"`, `${text} `);
@@ -452,10 +531,11 @@ async function start() {
   page.onMade = (seed, lastSet) => visits.madeSets(seed, lastSet);
   // 批改: the runs printed are kept for marking; a browser that keeps nothing still prints.
   const marking = new MarkingView(core, () => { page.position = null; });
-  page.onPrinted = (run, pupils) => {
-    marking.keepRun(run, pupils).catch((error) => showError(`这次打印没有记下来：${error.message}`,
+  page.onPrinted = (run, pupils, aims) => {
+    marking.keepRun(run, pupils, aims).catch((error) => showError(`这次打印没有记下来：${error.message}`,
                                                             'marking-error'));
   };
+  page.marksFile = () => marking.marksFile();
   marking.wire(guarded);
   await marking.start();
   visits.watch();

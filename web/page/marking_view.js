@@ -92,8 +92,8 @@ export class MarkingView {
 
   // Keeps the run a print just made: `run` { seed, firstSet, sameSet, firstPage, lastPage,
   // part, classFiles }, `pupils` [[class, name]] in list order.
-  async keepRun(run, pupils) {
-    const record = JSON.parse(this.core.runRecord({ ...run, date: today() }, pupils));
+  async keepRun(run, pupils, aims = null) {
+    const record = JSON.parse(this.core.runRecord({ ...run, date: today() }, pupils, aims));
     delete record.format;
     delete record.version;
     await this.storing?.catch(() => {});
@@ -102,6 +102,13 @@ export class MarkingView {
     }
     await this.store.putRun(record);
     await this.listRuns(runId(record));
+  }
+
+  // The marks kept here as a marks file's bytes, for aiming sets at them; null where this
+  // browser keeps nothing.
+  async marksFile() {
+    await this.storing?.catch(() => {});
+    return this.store ? this.store.asFile() : null;
   }
 
   // The kept runs in the chooser, the latest first; `chosen` (a run's id) is selected.

@@ -120,8 +120,9 @@ export class MarksStore {
   // Everything kept, as the text of a marks file (UTF-8 bytes) for the core to read.
   async asFile() {
     const [runs, marks] = await Promise.all([this.runs(), this.marks()]);
-    // The file's version: the core reads it as the desktop reads 批改记录.json.
-    const text = JSON.stringify({ format: 'tessorin-marks', version: 1, runs, marks });
+    // The file's version, as the desktop writes 批改记录.json: 2 once a run holds aimed sets.
+    const aimed = runs.some((run) => run.pupils.some((pupil) => pupil.aim));
+    const text = JSON.stringify({ format: 'tessorin-marks', version: aimed ? 2 : 1, runs, marks });
     return new TextEncoder().encode(text);
   }
 }

@@ -160,6 +160,10 @@ const roomOf = (m) => Math.max(kAreaHeight - m.sheetTop, m.line) / m.line;
 export function setPageCount(core, set, built, layout, widths, known = new Map()) {
   const roomLines = roomOf(measure(core, set, built, layout, widths));
   const key = `${layout.parts} ${roomLines}`;
+  // An aimed set's lines depend on its groups: it is planned on its own.
+  if (set.aimed) {
+    return core.plan(set, layout, roomLines).length;
+  }
   if (!known.has(key)) {
     known.set(key, core.plan(set, layout, roomLines).length);
   }
