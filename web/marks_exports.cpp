@@ -23,6 +23,7 @@
 #include "marks/rules/record_limits.h"
 #include "marks/rules/run_record.h"
 #include "paper/plan/text_blocks.h"
+#include "worksheet/aimed_groups.h"
 #include "worksheet/worksheet_layout.h"
 
 #ifndef TESSORIN_WEB_VERSION
@@ -366,13 +367,21 @@ std::vector<int> RowSizes(std::u16string_view text, int page) {
 extern "C" {
 
 /// Worksheet page `page` of a set as the input holds it (its problems' text, then its answers'):
-/// {header, problems: [[row, problem, answer]] for positions 1 to 34}, the header line as
-/// printed; problems [] when the texts hold no such page.
-void tw_marks_page(std::uint32_t problemsUnits, std::uint32_t answersUnits, int page) {
+/// {header, problems: [[row, problem, answer]] for positions 1 to 34, kinds: [the kind's index
+/// at positions 1 to 34]}, the header line as printed; problems [] when the texts hold no such
+/// page. With `aimed`, the set is set `set` of `seed` aimed by the weights w0 to w4: its page has
+/// the groups they drew.
+void tw_marks_page(std::uint32_t problemsUnits, std::uint32_t answersUnits, int page, int aimed,
+                   std::uint32_t seed, double set, int w0, int w1, int w2, int w3, int w4) {
   const std::u16string_view problemsText = InputPart(0, problemsUnits);
   const std::u16string_view answersText = InputPart(problemsUnits, answersUnits);
+  const KindWeights weights{w0, w1, w2, w3, w4};
+  const PageGroups groups =
+      aimed != 0 && AreKindWeights(weights) && page >= 1 && page <= marks::kPagesPerSet
+          ? marks::GroupsOfPage(seed, static_cast<std::uint64_t>(set), weights, page)
+          : kNormalGroups;
   const std::vector<marks::PageProblem> problems =
-      marks::PageProblems(problemsText, answersText, page);
+      marks::PageProblems(problemsText, answersText, page, groups);
   const std::vector<int> rows = RowSizes(problemsText, page);
   int total = 0;
   for (const int size : rows) {
@@ -389,6 +398,11 @@ void tw_marks_page(std::uint32_t problemsUnits, std::uint32_t answersUnits, int 
         json.String(problems[at].problem).Raw(u",").String(problems[at].answer).Raw(u"]");
       }
     }
+  }
+  json.Raw(u"],\"kinds\":[");
+  for (int position = 1; position <= marks::kProblemsPerPage; ++position) {
+    json.Raw(position == 1 ? u"" : u",");
+    json.Number(static_cast<double>(marks::KindAt(position, groups)));
   }
   SetResult(json.Raw(u"]}").Take());
 }

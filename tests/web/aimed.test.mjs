@@ -126,6 +126,19 @@ for (const pupil of onePupil) {
     const run = await keptRun(page);
     assert.deepEqual(run.pupils[0].aim, pupil.aimed ? kAim : undefined);
     assert.equal(run.pupils[0].aimFrom, pupil.aimed ? kDay : undefined);
+    // 批改 of that print shows worksheet page 1 as printed, each problem under its own kind.
+    await page.select('#marking-page', '1');
+    await page.click('#marking-begin');
+    await page.waitForFunction(() => document.querySelectorAll('#marking-problems .problem').length === 34);
+    const shown = await page.$$eval('#marking-problems .problem', (all) => all.map((button) => ({
+      problem: button.dataset.problem, kind: button.title.split(' · ')[1] })));
+    // A text area holds LF alone.
+    const sheet = problems.split(/\r?\n(?:\r?\n)+/).filter((block) => block.trim())[0];
+    const squeezed = (text) => text.replace(/\s+/g, '');
+    assert.equal(squeezed(shown.map((cell) => cell.problem).join('')),
+                 squeezed(sheet.split(/\r?\n/).slice(1).join('')));
+    assert.equal(shown.filter((cell) => cell.kind === '有余数的除法').length,
+                 sheet.split('…(').length - 1);
     await context.close();
   });
 }

@@ -231,10 +231,13 @@ export class Core {
     return JSON.parse(this.result());
   }
   // Worksheet page `page` of a built set: { header, problems: [[row, problem, answer]] for
-  // positions 1 to 34 }, the header line as printed.
-  pageProblems(built, page) {
+  // positions 1 to 34, kinds: [the kind's index at positions 1 to 34] }, the header line as
+  // printed. `aimed`: { seed, set, weights } of an aimed set, whose page has its own groups.
+  pageProblems(built, page, aimed = null) {
     this.write(built.problems, built.answers);
-    this.module._tw_marks_page(built.problems.length, built.answers.length, page);
+    const [w0, w1, w2, w3, w4] = aimed?.weights ?? [0, 0, 0, 0, 0];
+    this.module._tw_marks_page(built.problems.length, built.answers.length, page, aimed ? 1 : 0,
+                               (aimed?.seed ?? 0) >>> 0, aimed?.set ?? 1, w0, w1, w2, w3, w4);
     return JSON.parse(this.result());
   }
 

@@ -330,6 +330,9 @@ class Page {
     this.layOutPupils([[classText, nameText, 0]], this.shown.seed, this.shown.set, () => '', false,
                       layout, aims);
     this.showAimed(aims);
+    if ($('aimed').checked && !aims) {
+      $('aim-note').textContent = '用浏览器的菜单打印的是照常出的题；要按错题出题，请按“打印”。';
+    }
     this.printedOne(layout, aims);
     titlePrint(pupilTitle(classText, nameText));
   }

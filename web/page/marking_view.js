@@ -193,7 +193,8 @@ export class MarkingView {
   // The problems of worksheet page `page` of set `set`, built as the run printed them.
   problemsOf(pupil) {
     const { run, page } = this.sheet;
-    const kept = this.problems.get(pupil.set);
+    // Pupils of one set for the class share it, unless aimed: then each by their own weights.
+    const kept = this.problems.get(pupil.aim ? `${pupil.set} ${pupil.aim}` : pupil.set);
     if (kept) {
       return kept;
     }
@@ -208,11 +209,16 @@ export class MarkingView {
     } else if (here.set < pupil.set) {
       this.core.skip(pupil.set - here.set);
     }
-    const built = this.core.build(run.class, pupil.name);
-    this.position = { seed: run.seed, set: pupil.set + 1 };
+    // An aimed set is drawn aside from its place, as it was printed: the sequence stays there.
+    const aimed = pupil.aim ? { seed: run.seed, set: pupil.set, weights: pupil.aim } : null;
+    const built = aimed
+      ? this.core.buildAimed(run.class, pupil.name, run.seed, pupil.set,
+                             { weights: pupil.aim, from: pupil.aimFrom ?? '' })
+      : this.core.build(run.class, pupil.name);
+    this.position = { seed: run.seed, set: aimed ? pupil.set : pupil.set + 1 };
     this.coreMoved();
-    const problems = this.core.pageProblems(built, page);
-    this.problems.set(pupil.set, problems);
+    const problems = this.core.pageProblems(built, page, aimed);
+    this.problems.set(pupil.aim ? `${pupil.set} ${pupil.aim}` : pupil.set, problems);
     return problems;
   }
 
@@ -236,11 +242,12 @@ export class MarkingView {
     $('marking-next').disabled = index === run.pupils.length - 1;
     const shown = this.problemsOf(pupil);
     $('marking-header').textContent = shown.header;
-    this.drawProblems(shown.problems);
+    this.drawProblems(shown.problems, shown.kinds);
     this.drawState();
   }
 
-  drawProblems(problems) {
+  // `kinds`: the kind's index at each position, as the page's groups place them.
+  drawProblems(problems, kinds = this.kinds.positions) {
     const rows = [];
     problems.forEach(([row, problem, answer], at) => {
       const position = at + 1;
@@ -253,7 +260,7 @@ export class MarkingView {
       button.className = 'problem';
       button.dataset.position = String(position);
       button.dataset.problem = problem;  // as printed
-      const kind = this.kinds.kinds[this.kinds.positions[at]];
+      const kind = this.kinds.kinds[kinds[at]];
       button.title = `第 ${position} 题 · ${kind.name}`;
       const number = document.createElement('span');
       number.className = 'number';

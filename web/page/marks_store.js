@@ -13,6 +13,15 @@ export const runId = (run) => JSON.stringify([run.class, run.seed, run.firstSet,
 // What names a mark's place: a later mark there replaces it.
 export const placeId = (mark) => JSON.stringify([runId(mark.run), mark.pupil, mark.name, mark.page]);
 
+// The same key, once aimed and once not (or by other weights), means other problems: the marks
+// of one must never be read as marks of the other. As the desktop says it.
+const kOtherSets = '这次出题和已记下的一次出题的班级、题目编号和第几套都相同，但题目不同（一次按错题练习）；没有记下它。';
+const aimOf = (pupil) => JSON.stringify(pupil.aim ?? null);
+function sameAims(kept, run) {
+  const aims = new Map(kept.pupils.map((pupil) => [pupil.number, aimOf(pupil)]));
+  return run.pupils.every((pupil) => !aims.has(pupil.number) || aims.get(pupil.number) === aimOf(pupil));
+}
+
 const done = (request) => new Promise((resolve, reject) => {
   request.onsuccess = () => resolve(request.result);
   request.onerror = () => reject(request.error);
@@ -65,14 +74,22 @@ export class MarksStore {
     const transaction = this.db.transaction('runs', 'readwrite');
     const store = transaction.objectStore('runs');
     const id = runId(run);
+    let refused = false;
     store.get(id).onsuccess = (event) => {
       const kept = event.target.result?.run;
+      if (kept && !sameAims(kept, run)) {
+        refused = true;
+        return;
+      }
       const chosen = kept && kept.pupils.length > run.pupils.length ? kept : run;
       const firstPage = Math.min(run.firstPage, kept?.firstPage ?? run.firstPage);
       const lastPage = Math.max(run.lastPage, kept?.lastPage ?? run.lastPage);
       store.put({ id, run: { ...chosen, firstPage, lastPage }, kept: Date.now() });
     };
     await finished(transaction);
+    if (refused) {
+      throw new Error(kOtherSets);
+    }
   }
 
   // Adds the runs the store lacks; a run already kept keeps its own record.
