@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "worksheet/aimed_groups.h"
 #include "worksheet/random_draws.h"
 #include "worksheet/worksheet_layout.h"
 
@@ -33,6 +34,26 @@ void BM_BuildWorksheets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildWorksheets)->Unit(benchmark::kMicrosecond);
+
+// An aimed set: its groups drawn, then its pages laid out group by group, against the build
+// above in the same run. Weights of a pupil who misses divisions with remainder.
+void BM_BuildAimedWorksheets(benchmark::State& state) {
+  tessorin::SeedRandom(1);
+  std::uint64_t set = 1;
+  for (auto _ : state) {
+    const tessorin::SetGroups groups = tessorin::DrawSetGroups(1, set++, {60, 60, 60, 260, 560});
+    benchmark::DoNotOptimize(tessorin::BuildPlannedWorksheets(u"四(2)班", u"学生甲", groups));
+  }
+}
+BENCHMARK(BM_BuildAimedWorksheets)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawSetGroups(benchmark::State& state) {
+  std::uint64_t set = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessorin::DrawSetGroups(1, set++, {60, 60, 60, 260, 560}));
+  }
+}
+BENCHMARK(BM_DrawSetGroups)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawsOfOneBuild(benchmark::State& state) {
   const std::int64_t draws = state.range(0);

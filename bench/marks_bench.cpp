@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "class_view.h"
+#include "marks/rules/aim.h"
 #include "marks/rules/class_figures.h"
 #include "marks/store/marks_store.h"
 #include "marks_window.h"
@@ -109,6 +110,20 @@ void BM_FiguresOf(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FiguresOf)->Unit(benchmark::kMillisecond);
+
+// The aims of a class run with --aimed: the class's year of marks read, then each of the 40
+// pupils' weights from their 10 latest pages, and the class's own.
+void BM_AimsOfTheClass(benchmark::State& state) {
+  const auto store = OpenYear();
+  for (auto _ : state) {
+    const std::vector<PageMark> marks = store->ClassMarks(kClass);
+    for (int i = 1; i <= kPupils; ++i) {
+      benchmark::DoNotOptimize(PupilAim(MarksOf(marks, "学生" + std::to_string(i))));
+    }
+    benchmark::DoNotOptimize(ClassAim(marks));
+  }
+}
+BENCHMARK(BM_AimsOfTheClass)->Unit(benchmark::kMillisecond);
 
 void BM_FillClassView(benchmark::State& state) {
   const auto marks = OpenYear()->ClassMarks(kClass);
