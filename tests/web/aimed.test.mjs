@@ -173,3 +173,19 @@ for (const print of classPrints) {
     await context.close();
   });
 }
+
+test('a print under a kept run\'s key with other sets is not kept for 批改, as the desktop refuses it', async () => {
+  const { context, page } = await pageWithMarks(`#seed=${kSeed}&set=1`);
+  await typeInto(page, '#Text3', kClass);
+  await typeInto(page, '#Text4', '王小明');
+  assert.equal(await clickPrint(page, '#print-one'), '');
+  const aimed = await keptRun(page);
+  // The same 班级, 题目编号 and set, not aimed this time: other problems under the same key.
+  await page.click('#aimed');
+  await clickPrint(page, '#print-one');
+  await page.waitForFunction(() => document.getElementById('marking-error').textContent);
+  assert.equal(await page.$eval('#marking-error', (said) => said.textContent),
+               '这次打印没有记下来：这次出题和已记下的一次出题的班级、题目编号和第几套都相同，但题目不同（一次按错题练习）；没有记下它。');
+  assert.deepEqual(await keptRun(page), aimed);
+  await context.close();
+});

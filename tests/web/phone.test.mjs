@@ -80,7 +80,7 @@ test('on a phone every control is big enough for a finger, a check box\'s words 
   assert.ok(checkBoxes.length > 0);
   checkBoxes.forEach((side) => assert.ok(side >= 20, `a check box ${side} px`));
   // A touch on a check box's words ticks it.
-  for (const id of ['roomy', 'same-set']) {
+  for (const id of ['roomy', 'aimed', 'same-set']) {
     // The end of the label's words, well clear of the box.
     const at = await page.$eval(`#${id}`, (box) => {
       box.scrollIntoView({ block: 'center' });
