@@ -1,15 +1,14 @@
 #include "aimed_requests.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
 
-#include "marks/rules/aim.h"
 #include "marks/rules/record_limits.h"
 #include "marks/rules/run_record.h"
 #include "marks/store/marks_store.h"
+#include "paper/aimed/errors_aim.h"
 #include "sheets_commands.h"
 #include "sheets_language.h"
 
@@ -17,19 +16,6 @@ namespace tessorin::cli {
 namespace {
 
 std::string Cleaned(const QString& text) { return paper::CleanedEntry(text).toStdString(); }
-
-// The day, here, of a marking time kept in UTC: the day the teacher marked on.
-std::string LocalDay(const std::string& marked) {
-  const QDateTime when = QDateTime::fromString(QString::fromStdString(marked), Qt::ISODateWithMs);
-  return when.toLocalTime().date().toString(Qt::ISODate).toStdString();
-}
-
-std::optional<SetAim> SetAimOf(const std::optional<marks::MarksAim>& aim) {
-  if (!aim) {
-    return std::nullopt;
-  }
-  return SetAim{aim->weights, LocalDay(aim->lastMarked)};
-}
 
 int AimFromStore(const SheetsOptions& options, std::vector<paper::Pupil>& requests) {
   marks::StoreFault fault{};
@@ -39,21 +25,7 @@ int AimFromStore(const SheetsOptions& options, std::vector<paper::Pupil>& reques
                          : marks::EnglishStoreFault(fault, options.aimedPath));
     return kUsageError;
   }
-  // Each class's marks read once; with one set for the class, its aim worked out once too.
-  std::map<std::string, std::vector<marks::PageMark>> classMarks;
-  std::map<std::string, std::optional<SetAim>> classAims;
-  for (paper::Pupil& pupil : requests) {
-    const std::string className = Cleaned(pupil.classText);
-    if (!classMarks.contains(className)) {
-      classMarks[className] = store->ClassMarks(className);
-      if (options.sameSet) {
-        classAims[className] = SetAimOf(marks::ClassAim(classMarks[className]));
-      }
-    }
-    pupil.aim = options.sameSet ? classAims[className]
-                                : SetAimOf(marks::PupilAim(marks::MarksOf(
-                                      classMarks[className], Cleaned(pupil.nameText))));
-  }
+  paper::AimAtErrors(*store, requests, options.sameSet);
   return 0;
 }
 
