@@ -11,7 +11,10 @@ namespace tessorin::print {
 [[nodiscard]] std::optional<int> AnswerInformationOptions(int argc, char** argv);
 
 /// The class list named on the command line (what the toolkit left of it): the first argument
-/// after the program that is not an option; empty when there is none.
+/// after the program that is not an option (nor an option's value); empty when there is none.
 [[nodiscard]] QString ClassListArgument(const QStringList& arguments);
+
+/// The marks database --marks DB (or --marks=DB) names for 按错题练习; empty when none is named.
+[[nodiscard]] QString MarksDatabaseArgument(const QStringList& arguments);
 
 }  // namespace tessorin::print

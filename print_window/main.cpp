@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   // the paper library (a PDF that could not be written) are too.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   PrintWindow window;
+  window.SetMarksDatabase(tessorin::print::MarksDatabaseArgument(QApplication::arguments()));
   window.show();
   // A class list opened with a double-click in the file manager arrives here.
   const QString list = tessorin::print::ClassListArgument(QApplication::arguments());

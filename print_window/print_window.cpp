@@ -27,9 +27,11 @@
 #include <limits>
 #include <utility>
 
+#include "aimed_pupils.h"
 #include "desktop/named_widget.h"
 #include "desktop/plain_paste_edit.h"
 #include "guide.h"
+#include "marks/store/marks_store.h"
 #include "paper/entry_limit.h"
 #include "paper/sheet_font.h"
 #include "paper_choices.h"
@@ -83,6 +85,7 @@ PrintWindow::PrintWindow(QWidget* parent)
       copiesBox_(MakeNamed<QSpinBox>(this, "copiesBox")),
       rememberCopiesBox_(
           MakeNamed<QCheckBox>(this, "rememberCopiesBox", QStringLiteral("记住份数(&M)"))),
+      aimedCheck_(MakeNamed<QCheckBox>(this, "aimedCheck", QStringLiteral("按错题练习"))),
       progressBar_(MakeNamed<QProgressBar>(this, "progressBar")),
       cancelButton_(MakeNamed<QPushButton>(this, "cancelButton", QStringLiteral("取消(&X)"))),
       statusLabel_(MakeNamed<QLabel>(this, "statusLabel")),
@@ -150,7 +153,14 @@ PrintWindow::PrintWindow(QWidget* parent)
   grid->addLayout(seedColumn, 2, 1);
   grid->addWidget(newSeedButton_, 2, 2);
   grid->addWidget(label(QStringLiteral("打印内容(&P)"), choices_->Controls().front()), 3, 0);
-  grid->addWidget(choices_, 3, 1, 1, 2);
+  // 按错题练习 goes with the other choices of what the sets hold.
+  aimedCheck_->setToolTip(
+      QStringLiteral("按批改记录里每个学生最近的错题多出这类题；选了全班同一套题，就按全班的错题出。"
+                     "没有错题的学生照常出题"));
+  auto* choiceColumn = new QVBoxLayout;
+  choiceColumn->addWidget(choices_);
+  choiceColumn->addWidget(aimedCheck_);
+  grid->addLayout(choiceColumn, 3, 1, 1, 2);
   grid->addWidget(label(QStringLiteral("保存到(&F)"), folderBox_), 4, 0);
   grid->addWidget(folderBox_, 4, 1);
   grid->addWidget(chooseFolderButton_, 4, 2);
@@ -197,6 +207,7 @@ PrintWindow::PrintWindow(QWidget* parent)
   QList<QWidget*> order{classBox_, pupilsBox_, openRosterButton_,
                         seedBox_,  setBox_,    newSeedButton_};
   order << choices_->Controls();
+  order << aimedCheck_;
   order << QList<QWidget*>{folderBox_,    chooseFolderButton_, copiesBox_,   rememberCopiesBox_,
                            pdfButton_,    previewButton_,      printButton_, markingKeyButton_,
                            cancelButton_, openFolderButton_};
@@ -273,6 +284,8 @@ PrintWindow::~PrintWindow() {
 }
 
 bool PrintWindow::Busy() const { return run_.isRunning() || folderWait_.isActive(); }
+
+void PrintWindow::SetMarksDatabase(const QString& path) { marksPath_ = path; }
 
 void PrintWindow::UpdateDefaultFolder() {
   if (!folderTyped_) {
@@ -465,6 +478,19 @@ bool PrintWindow::PrepareSets() {
     ShowError(QStringLiteral("题目编号应是 0 到 4294967295 之间的整数"));
     return false;
   }
+  aimedNote_.clear();
+  if (aimedCheck_->isChecked()) {
+    QString why;
+    const std::optional<QString> note = tessorin::print::AimPupils(
+        marksPath_.isEmpty() ? tessorin::marks::MarksStore::DefaultPath() : marksPath_, pupils,
+        choice.sameSet, why);
+    if (!note) {
+      ShowError(why);
+      return false;
+    }
+    aimedNote_ = *note;
+    statusLabel_->setText(aimedNote_);
+  }
   sets_ = tessorin::paper::BuildPaperSets(static_cast<std::uint32_t>(seed),
                                           static_cast<std::uint64_t>(setBox_->value()), pupils,
                                           choice.sameSet);
@@ -490,6 +516,7 @@ QList<QWidget*> PrintWindow::Inputs() const {
           chooseFolderButton_,
           copiesBox_,
           rememberCopiesBox_,
+          aimedCheck_,
           pdfButton_,
           previewButton_,
           printButton_,

@@ -56,6 +56,9 @@ public:
   /// Whether a run is under way.
   [[nodiscard]] bool Busy() const;
 
+  /// The marks database 按错题练习 aims sets by, in place of the user's own.
+  void SetMarksDatabase(const QString& path);
+
 protected:
   /// Closing during a run asks first: cancel it and close, or let it go on.
   void closeEvent(QCloseEvent* event) override;
@@ -156,6 +159,7 @@ private:
   QLabel* printerLabel_;
   QSpinBox* copiesBox_;
   QCheckBox* rememberCopiesBox_;
+  QCheckBox* aimedCheck_;
   QProgressBar* progressBar_;
   QPushButton* cancelButton_;
   QLabel* statusLabel_;
@@ -163,6 +167,8 @@ private:
   QLabel* errorLabel_;
 
   bool folderTyped_ = false;
+  QString marksPath_;  // the marks database 按错题练习 reads
+  QString aimedNote_;  // how many of the run's sets are aimed, while 按错题练习 is on
   std::vector<tessorin::roster::Pupil> listed_;  // the class list as read, while fromList_
   bool fromList_ = false;
   QString listPath_;  // the class list the pupils box shows, while fromList_

@@ -226,7 +226,8 @@ void PrintWindow::WriteStagedPdfs() {
                }
                std::vector<tessorin::paper::RecordedPupil> recorded;
                for (std::size_t i = part.first; i < part.end; ++i) {
-                 recorded.push_back({sets_[i].classText, sets_[i].nameText, sets_[i].setNumber});
+                 recorded.push_back(
+                     {sets_[i].classText, sets_[i].nameText, sets_[i].setNumber, sets_[i].aim});
                }
                const QString file = InPart(part.folder, tessorin::paper::RunRecordFileName());
                const auto record = tessorin::paper::ClassRunRecord(
@@ -307,6 +308,9 @@ void PrintWindow::FinishRun() {
     // The seed stays for the next run, so PDFs and a printout made one after the other match.
     statusLabel_->setText(statusLabel_->text() +
                           QStringLiteral("；题目编号 %1").arg(seedBox_->text()));
+    if (!aimedNote_.isEmpty()) {
+      statusLabel_->setText(statusLabel_->text() + u'\n' + aimedNote_);
+    }
     memory_.NoteSeedUsed(seedBox_->text(), QDate::currentDate());
     ShowSeedNote();
   } else if (cancel_) {

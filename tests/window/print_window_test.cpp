@@ -379,7 +379,7 @@ void PrintWindowTest::everythingIsReachableByKeyboard() {
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   for (const char* next :
        {"pupilsBox", "openRosterButton", "seedBox", "setBox", "newSeedButton", "partsBox",
-        "firstSheetBox", "lastSheetBox", "roomyBox", "sameSetBox", "folderBox",
+        "firstSheetBox", "lastSheetBox", "roomyBox", "sameSetBox", "aimedCheck", "folderBox",
         "chooseFolderButton", "copiesBox", "rememberCopiesBox", "pdfButton", "previewButton",
         "printButton", "markingKeyButton"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
