@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "aimed_practice.h"
 #include "class_view.h"
 #include "desktop/named_widget.h"
 #include "marking_pane.h"
@@ -129,6 +130,12 @@ MarksWindow::MarksWindow(const QString& databasePath, QWidget* parent)
   files->addWidget(importMarksButton_);
   files->addWidget(exportMarksButton_);
   files->addWidget(reportButton_);
+  // The marked pupil's next set, aimed at the errors their marks show.
+  auto* aimedButton =
+      MakeNamed<QPushButton>(this, "aimedButton", QStringLiteral("按错题练习…"));
+  aimedButton->setToolTip(QStringLiteral(
+      "给“批改”里正在批改的学生出一套针对练习：按他最近的错题多出这类题，存成 PDF"));
+  files->addWidget(aimedButton);
   tabs_->addTab(marking_, QStringLiteral("批改"));
   tabs_->addTab(classView_, QStringLiteral("班级情况"));
   auto* column = new QVBoxLayout(this);
@@ -149,6 +156,19 @@ MarksWindow::MarksWindow(const QString& databasePath, QWidget* parent)
   connect(exportMarksButton_, &QPushButton::clicked, this, &MarksWindow::ChooseExportFile);
   connect(importMarksButton_, &QPushButton::clicked, this, &MarksWindow::ChooseImportFile);
   connect(reportButton_, &QPushButton::clicked, this, &MarksWindow::ChooseReportFile);
+  connect(aimedButton, &QPushButton::clicked, this, [this] {
+    const int index = runBox_->currentIndex();
+    const std::optional<std::size_t> pupil = marking_->CurrentPupil();
+    if (!store_ || index < 0 || static_cast<std::size_t>(index) >= runs_.size() || !pupil) {
+      ShowError(QStringLiteral("先在“批改”里选一名学生。"));
+      return;
+    }
+    const RunRecord& run = runs_[static_cast<std::size_t>(index)];
+    if (const auto outcome = tessorin::marks_window::OfferPractice(
+            this, *store_, run.key.className, run.pupils[*pupil].name, FileFolder())) {
+      outcome->written ? Say(outcome->line) : ShowError(outcome->line);
+    }
+  });
   connect(classBox_, &QComboBox::currentIndexChanged, this, [this] {
     if (!choosing_) {
       ClassChosen();
@@ -182,7 +202,7 @@ MarksWindow::MarksWindow(const QString& databasePath, QWidget* parent)
     ShowError(ChineseStoreFault(fault, databasePath_));
     for (QWidget* input : std::initializer_list<QWidget*>{
              classBox_, runBox_, pageBox_, openRecordButton_, exportMarksButton_,
-             importMarksButton_, reportButton_, tabs_}) {
+             importMarksButton_, reportButton_, aimedButton, tabs_}) {
       input->setEnabled(false);
     }
     return;
