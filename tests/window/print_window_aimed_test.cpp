@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 #include <memory>
 
 #include "command_line.h"
@@ -67,6 +69,7 @@ private slots:
   void cleanup();
   void eachPupilsSetFollowsTheirOwnMarks();
   void oneSetForTheClassFollowsTheClassMarks();
+  void aPrintJobHoldsTheAimedSets();
   void aDatabaseThatCannotBeReadIsRefusedWhole_data();
   void aDatabaseThatCannotBeReadIsRefusedWhole();
   void theMarksOptionNamesTheDatabaseNotAList_data();
@@ -187,6 +190,52 @@ void PrintWindowAimedTest::oneSetForTheClassFollowsTheClassMarks() {
     QVERIFY(HeaderOf(folder + file).contains(QStringLiteral("针对练习")));
     QVERIFY(RemainderProblems(folder + file) > 700);
     QCOMPARE(RemainderProblems(normal + file), qsizetype{240});
+  }
+}
+
+// 打印 goes the same way as the PDFs: the job, printed to a file, holds 王小明's aimed set and the
+// others' normal ones, problems and keys.
+void PrintWindowAimedTest::aPrintJobHoldsTheAimedSets() {
+  Control<QCheckBox>("aimedCheck")->setChecked(true);
+  SetUpRun(QStringLiteral("unused"));
+  const QString pdf = out_->filePath(QStringLiteral("printed.pdf"));
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(pdf);
+  QSignalSpy ended(window_.get(), &PrintWindow::RunEnded);
+  window_->Print(std::move(printer), false);
+  QVERIFY(ended.wait(120000));
+  QVERIFY2(Control<QLabel>("statusLabel")
+               ->text()
+               .contains(QStringLiteral("按错题练习：3 名学生中 1 名按错题出题")),
+           qPrintable(Control<QLabel>("statusLabel")->text() +
+                      Control<QLabel>("errorLabel")->text()));
+  // Each page's pupil is named in its header; every page of 王小明's says 针对练习.
+  std::map<QString, qsizetype> remainders;
+  std::map<QString, int> pages;
+  std::map<QString, int> aimedPages;
+  for (const QStringList& page : PdfPageLines(pdf)) {
+    if (page.isEmpty()) {
+      continue;
+    }
+    for (const QString& name :
+         {QStringLiteral("王小明"), QStringLiteral("李小红"), QStringLiteral("张三")}) {
+      if (page[0].contains(name)) {
+        ++pages[name];
+        aimedPages[name] += page[0].contains(QStringLiteral("针对练习")) ? 1 : 0;
+        for (const QString& line : page) {
+          remainders[name] += line.count(QStringLiteral("=()…()"));
+        }
+      }
+    }
+  }
+  QVERIFY(pages[QStringLiteral("王小明")] > 0);
+  QCOMPARE(aimedPages[QStringLiteral("王小明")], pages[QStringLiteral("王小明")]);
+  QVERIFY(remainders[QStringLiteral("王小明")] > 700);
+  for (const QString& name : {QStringLiteral("李小红"), QStringLiteral("张三")}) {
+    QVERIFY(pages[name] > 0);
+    QCOMPARE(aimedPages[name], 0);
+    QCOMPARE(remainders[name], qsizetype{240});
   }
 }
 
