@@ -48,6 +48,7 @@ private slots:
   void theMarkedPupilGetsPracticeAimedAtTheirErrors_data();
   void theMarkedPupilGetsPracticeAimedAtTheirErrors();
   void aCancelledDialogWritesNothing();
+  void withNoPupilChosenNothingIsAsked();
 
 private:
   QTemporaryDir folder_;
@@ -142,6 +143,26 @@ void MarksWindowPracticeTest::aCancelledDialogWritesNothing() {
   QVERIFY(asked);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
   QVERIFY(FindControl<QLabel>(window, "errorLabel")->text().isEmpty());
+}
+
+// A database with no runs yet: there is no pupil to make practice for, and the window says so.
+void MarksWindowPracticeTest::withNoPupilChosenNothingIsAsked() {
+  QTemporaryDir dir;
+  MarksWindow window(dir.filePath(QStringLiteral("marks.sqlite")));
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  // The save dialog is modal: had it opened, the click would return only once it was answered.
+  QObject watching;
+  bool asked = false;
+  WhenModal<QFileDialog>(&watching, [&](QFileDialog* dialog) {
+    asked = true;
+    dialog->reject();
+  });
+  QTest::mouseClick(FindControl<QPushButton>(window, "aimedButton"), Qt::LeftButton);
+  QVERIFY(!asked);
+  QCOMPARE(FindControl<QLabel>(window, "errorLabel")->text(),
+           QStringLiteral("先在“批改”里选一名学生。"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"marks.sqlite"});
 }
 
 QTEST_MAIN(MarksWindowPracticeTest)
