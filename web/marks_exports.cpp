@@ -368,8 +368,8 @@ extern "C" {
 
 /// Worksheet page `page` of a set as the input holds it (its problems' text, then its answers'):
 /// {header, problems: [[row, problem, answer]] for positions 1 to 34, kinds: [the kind's index
-/// at positions 1 to 34]}, the header line as printed; problems [] when the texts hold no such
-/// page. With `aimed`, the set is set `set` of `seed` aimed by the weights w0 to w4: its page has
+/// at positions 1 to 34]}, the header line as printed; problems and kinds [] when the texts
+/// hold no such page. With `aimed`, the set is set `set` of `seed` aimed by the weights w0 to w4: its page has
 /// the groups they drew.
 void tw_marks_page(std::uint32_t problemsUnits, std::uint32_t answersUnits, int page, int aimed,
                    std::uint32_t seed, double set, int w0, int w1, int w2, int w3, int w4) {
@@ -390,7 +390,8 @@ void tw_marks_page(std::uint32_t problemsUnits, std::uint32_t answersUnits, int 
   JsonWriter json;
   json.Raw(u"{\"header\":").String(marks::PageHeaderLine(problemsText, page));
   json.Raw(u",\"problems\":[");
-  if (total == static_cast<int>(problems.size())) {
+  const bool shown = !problems.empty() && total == static_cast<int>(problems.size());
+  if (shown) {
     std::size_t at = 0;
     for (std::size_t row = 0; row < rows.size(); ++row) {
       for (int k = 0; k < rows[row]; ++k, ++at) {
@@ -400,7 +401,7 @@ void tw_marks_page(std::uint32_t problemsUnits, std::uint32_t answersUnits, int 
     }
   }
   json.Raw(u"],\"kinds\":[");
-  for (int position = 1; position <= marks::kProblemsPerPage; ++position) {
+  for (int position = 1; shown && position <= marks::kProblemsPerPage; ++position) {
     json.Raw(position == 1 ? u"" : u",");
     json.Number(static_cast<double>(marks::KindAt(position, groups)));
   }

@@ -174,6 +174,20 @@ for (const print of classPrints) {
   });
 }
 
+test('打印批改答案 with 按错题练习 prints the aimed sets\' keys, as the command\'s 批改答案.pdf', async () => {
+  const { context, page } = await pageWithMarks(`#seed=${kSeed}&set=1`);
+  await typeInto(page, '#Text3', kClass);
+  await page.$eval('#pupils', (box, text) => {
+    box.value = text;
+    box.dispatchEvent(new Event('input'));
+  }, kList.join('\n'));
+  assert.equal(await clickPrint(page, '#print-marking'), '');
+  await samePages(page, 'aimed-marking.pdf', path.join(desktop.own, '批改答案.pdf'));
+  assert.ok((await page.$eval('#class-note', (note) => note.textContent))
+    .endsWith('3 名学生中 1 名按错题出题，其余照常出题。'));
+  await context.close();
+});
+
 test('a print under a kept run\'s key with other sets is not kept for 批改, as the desktop refuses it', async () => {
   const { context, page } = await pageWithMarks(`#seed=${kSeed}&set=1`);
   await typeInto(page, '#Text3', kClass);

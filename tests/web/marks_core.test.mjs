@@ -26,7 +26,8 @@ test('every worksheet page gives its 34 problems and answers in reading order, r
     const problems = await nativePages(seed, set, false);
     const answers = await nativePages(seed, set, true);
     for (let page = 1; page <= 40; ++page) {
-      const { header, problems: items } = core.pageProblems(built, page);
+      const { header, problems: items, kinds: placed } = core.pageProblems(built, page);
+      assert.deepEqual(placed, core.marksKinds().positions);  // a normal page's groups
       assert.equal(items.length, 34, `set ${set} page ${page}`);
       assert.match(header, new RegExp(`^班级： *四\\(2\\)班 +姓名：王小明 +____月____日  ____分____秒 +Page${page}$`));
       assert.deepEqual(items.map(([row]) => row),
@@ -43,8 +44,9 @@ test('every worksheet page gives its 34 problems and answers in reading order, r
         assert.equal(key.endsWith('product'), problem.includes('×'), `${problem} at ${at + 1}`);
       });
     }
-    assert.deepEqual(core.pageProblems(built, 41), { header: '', problems: [] });
-    assert.deepEqual(core.pageProblems({ problems: '', answers: '' }, 1), { header: '', problems: [] });
+    assert.deepEqual(core.pageProblems(built, 41), { header: '', problems: [], kinds: [] });
+    assert.deepEqual(core.pageProblems({ problems: '', answers: '' }, 1),
+                     { header: '', problems: [], kinds: [] });
   }
 });
 

@@ -248,11 +248,20 @@ class Page {
     }
     const layout = this.layout();
     const wanted = this.nextSet();
+    // With 按错题练习, the keys of the aimed sets 打印全班 prints from the same marks.
+    const aims = await this.aimsFor(list.pupils, false, 'class-error');
     this.core.seed(wanted.seed);
     this.core.skip(wanted.set - 1);
     this.core.markingStart(layout.first, layout.last, wanted.seed);
     list.pupils.forEach(([classText, nameText], index) => {
-      const built = this.core.build(classText, nameText);
+      const aim = aims?.[index];
+      let built;
+      if (aim) {
+        built = this.core.buildAimed(classText, nameText, wanted.seed, wanted.set + index, aim);
+        this.core.skip(1);
+      } else {
+        built = this.core.build(classText, nameText);
+      }
       this.core.markingAdd(classText, nameText, built.answers, wanted.set + index);
     });
     this.position = null;
@@ -265,7 +274,7 @@ class Page {
     const sheets = layout.first === layout.last ? `第 ${layout.first} 页`
                                                 : `第 ${layout.first}–${layout.last} 页`;
     $('class-note').textContent =
-      `批改答案：全班 ${list.pupils.length} 人，练习${sheets}，共 ${pages.length} 页；题目编号 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套`;
+      `批改答案：全班 ${list.pupils.length} 人，练习${sheets}，共 ${pages.length} 页；题目编号 ${wanted.seed}，第 ${wanted.set} 到 ${wanted.set + list.pupils.length - 1} 套${aimNote(aims, false)}`;
     titlePrint(classTitle(list.pupils, '批改答案'));
     window.print();
   }
