@@ -228,6 +228,14 @@ PrintWindow::PrintWindow(QWidget* parent)
     seedBox_->setText(NewSeed());
     setBox_->setValue(1);
   });
+  // Aimed sets are other problems than a normal run's under the same 题目编号 and sets, and the
+  // marks could not tell the two runs apart: practice aimed at errors starts a 题目编号 of its own.
+  connect(aimedCheck_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) {
+      seedBox_->setText(NewSeed());
+      setBox_->setValue(1);
+    }
+  });
   connect(seedBox_, &QLineEdit::textChanged, this, &PrintWindow::ShowSeedNote);
   connect(folderBox_, &QLineEdit::textEdited, this, [this] { folderTyped_ = true; });
   connect(openRosterButton_, &QPushButton::clicked, this, &PrintWindow::ChooseRoster);

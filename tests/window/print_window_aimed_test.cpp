@@ -132,7 +132,9 @@ void PrintWindowAimedTest::eachPupilsSetFollowsTheirOwnMarks() {
   QVERIFY2(!Control<QLabel>("statusLabel")->text().contains(QStringLiteral("按错题练习")),
            qPrintable(Control<QLabel>("statusLabel")->text()));
 
+  // Aimed sets get a 题目编号 of their own, so their run is never taken for the normal one.
   aimed->setChecked(true);
+  QVERIFY(Control<QLineEdit>("seedBox")->text() != QStringLiteral("77"));
   const QString folder = SetUpRun(QStringLiteral("aimed"));
   QVERIFY(Run());
   const QString status = Control<QLabel>("statusLabel")->text();
