@@ -14,7 +14,8 @@
 
 namespace {
 
-using tessorin::testing::PdfPageLines;
+using tessorin::testing::FirstLine;
+using tessorin::testing::RemainderProblems;
 using tessorin::testing::ProcessResult;
 using tessorin::testing::ReadFile;
 using tessorin::testing::Sheets;
@@ -66,19 +67,6 @@ marks::RunRecord RecordIn(const QString& folder) {
       .record.value_or(marks::RunRecord{});
 }
 
-// How many divisions with remainder the problems of a PDF hold.
-qsizetype RemainderProblems(const QString& pdf) {
-  qsizetype count = 0;
-  for (const QStringList& page : PdfPageLines(pdf)) {
-    for (const QString& line : page) {
-      count += line.count(QStringLiteral("=()…()"));
-    }
-  }
-  return count;
-}
-
-QString HeaderOf(const QString& pdf) { return PdfPageLines(pdf).at(0).at(0); }
-
 TEST_F(AimedSets, EachPupilsSetFollowsTheirMarksAndIsMadeAgainFromTheRecord) {
   const ProcessResult aimed = Run({"--seed", "77", "--aimed", db, "--out", Out("aimed")});
   ASSERT_EQ(aimed.exitCode, 0) << aimed.err.toStdString();
@@ -100,8 +88,8 @@ TEST_F(AimedSets, EachPupilsSetFollowsTheirMarksAndIsMadeAgainFromTheRecord) {
   }
   const QString own = Out("aimed") + QStringLiteral("/01-王小明.pdf");
   EXPECT_NE(ReadFile(own), ReadFile(Out("normal") + QStringLiteral("/01-王小明.pdf")));
-  EXPECT_TRUE(HeaderOf(own).contains(QStringLiteral("针对练习（2026-11-11批改）")))
-      << HeaderOf(own).toStdString();
+  EXPECT_TRUE(FirstLine(own).contains(QStringLiteral("针对练习（2026-11-11批改）")))
+      << FirstLine(own).toStdString();
   // A normal set holds 240 divisions with remainder (six a page); this one about four times that.
   const qsizetype remainders = RemainderProblems(own);
   EXPECT_EQ(RemainderProblems(Out("normal") + QStringLiteral("/01-王小明.pdf")), 240);
@@ -136,7 +124,7 @@ TEST_F(AimedSets, OneSetForTheClassAimedAtTheClassesErrors) {
   for (const marks::RecordPupil& pupil : record.pupils) {
     EXPECT_EQ(pupil.aim, (tessorin::SetAim{{60, 60, 60, 60, 760}, "2026-11-11"})) << pupil.name;
   }
-  const QString header = HeaderOf(Out("class") + QStringLiteral("/03-张三.pdf"));
+  const QString header = FirstLine(Out("class") + QStringLiteral("/03-张三.pdf"));
   EXPECT_TRUE(header.contains(QStringLiteral("全班同一套")) &&
               header.contains(QStringLiteral("针对练习")))
       << header.toStdString();

@@ -46,6 +46,23 @@ inline std::vector<QStringList> PdfPageLines(const QString& pdf, bool layout = t
   return pages;
 }
 
+/// The first line of a PDF's first page: a set's running header.
+inline QString FirstLine(const QString& pdf) {
+  const std::vector<QStringList> pages = PdfPageLines(pdf);
+  return pages.empty() || pages[0].isEmpty() ? QString() : pages[0][0];
+}
+
+/// How many divisions with remainder a PDF's problems hold: each prints its two blanks.
+inline qsizetype RemainderProblems(const QString& pdf) {
+  qsizetype count = 0;
+  for (const QStringList& page : PdfPageLines(pdf)) {
+    for (const QString& line : page) {
+      count += line.count(QStringLiteral("=()…()"));
+    }
+  }
+  return count;
+}
+
 /// One field of pdfinfo's report, such as "Pages" or "Title".
 inline QString PdfInfo(const QString& pdf, const QString& field) {
   const ProcessResult info = RunProcess(QStringLiteral("pdfinfo"), {pdf});

@@ -25,18 +25,10 @@ namespace {
 using tessorin::testing::FindControl;
 using tessorin::testing::kLastMarkedDay;
 using tessorin::testing::PdfPageLines;
+using tessorin::testing::RemainderProblems;
 using tessorin::testing::ReadFile;
 using tessorin::testing::WhenModal;
 
-qsizetype RemainderProblems(const QString& pdf) {
-  qsizetype count = 0;
-  for (const QStringList& page : PdfPageLines(pdf)) {
-    for (const QString& line : page) {
-      count += line.count(QStringLiteral("=()…()"));
-    }
-  }
-  return count;
-}
 
 }  // namespace
 

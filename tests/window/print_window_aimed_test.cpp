@@ -30,7 +30,9 @@
 namespace {
 
 using tessorin::testing::kLastMarkedDay;
+using tessorin::testing::FirstLine;
 using tessorin::testing::PdfPageLines;
+using tessorin::testing::RemainderProblems;
 using tessorin::testing::ReadFile;
 using tessorin::testing::WriteFile;
 namespace marks = tessorin::marks;
@@ -43,21 +45,6 @@ marks::RunRecord RecordIn(const QString& folder) {
       .record.value_or(marks::RunRecord{});
 }
 
-// How many divisions with remainder a PDF's problems hold.
-qsizetype RemainderProblems(const QString& pdf) {
-  qsizetype count = 0;
-  for (const QStringList& page : PdfPageLines(pdf)) {
-    for (const QString& line : page) {
-      count += line.count(QStringLiteral("=()…()"));
-    }
-  }
-  return count;
-}
-
-QString HeaderOf(const QString& pdf) {
-  const std::vector<QStringList> pages = PdfPageLines(pdf);
-  return pages.empty() || pages[0].isEmpty() ? QString() : pages[0][0];
-}
 
 }  // namespace
 
@@ -154,8 +141,8 @@ void PrintWindowAimedTest::eachPupilsSetFollowsTheirOwnMarks() {
   }
   const QString own = folder + QStringLiteral("/01-王小明.pdf");
   QVERIFY(ReadFile(own) != ReadFile(normal + QStringLiteral("/01-王小明.pdf")));
-  QVERIFY2(HeaderOf(own).contains(QStringLiteral("针对练习（%1批改）").arg(kLastMarkedDay)),
-           qPrintable(HeaderOf(own)));
+  QVERIFY2(FirstLine(own).contains(QStringLiteral("针对练习（%1批改）").arg(kLastMarkedDay)),
+           qPrintable(FirstLine(own)));
   // A normal set holds six divisions with remainder a page; his, about four times as many.
   QCOMPARE(RemainderProblems(normal + QStringLiteral("/01-王小明.pdf")), qsizetype{240});
   QVERIFY(RemainderProblems(own) > 700);
@@ -189,7 +176,7 @@ void PrintWindowAimedTest::oneSetForTheClassFollowsTheClassMarks() {
   QVERIFY(first.size() > 1);
   QCOMPARE(first[1].mid(2), third[1].mid(2));  // past the header, which names the pupil
   for (const QString& file : {QStringLiteral("/01-王小明.pdf"), QStringLiteral("/03-张三.pdf")}) {
-    QVERIFY(HeaderOf(folder + file).contains(QStringLiteral("针对练习")));
+    QVERIFY(FirstLine(folder + file).contains(QStringLiteral("针对练习")));
     QVERIFY(RemainderProblems(folder + file) > 700);
     QCOMPARE(RemainderProblems(normal + file), qsizetype{240});
   }
