@@ -19,7 +19,10 @@ async function open(page, fileName, bytes) {
                                    document.getElementById('class-error').textContent);
 }
 
+// The refusal was read already: cleared here, so that the print's own end is what is waited for,
+// not the message still showing from before.
 const printedNames = async (page) => {
+  await page.$eval('#class-error', (note) => { note.textContent = ''; });
   assert.equal(await clickPrint(page, '#print-class'), '');
   return page.$$eval('#printout .printed-page', (pages) => pages.map((p) => p.textContent).join(''));
 };
