@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange.h"
+#include "utf8_text.h"
 #include "marks/rules/aim.h"
 #include "marks/rules/marks_file.h"
 #include "marks/rules/record_limits.h"
@@ -26,75 +27,9 @@ std::string room;                      // the marks file's bytes, as the page ha
 std::vector<marks::PageMark> kept;     // its marks, once read
 std::map<std::size_t, SetAim> recordAims;  // by the pupil's place in the run's list, from 0
 
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t code = text[i];
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (code >= 0xD800 && code < 0xE000) {
-      code = 0xFFFD;  // a lone surrogate, as the desktop's conversion makes it
-    }
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
-
-// The texts here are the rules' own: JSON and ASCII times, or UTF-8 they wrote.
-std::u16string Utf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? byte
-                    : length == 2 ? byte & 0x1Fu
-                    : length == 3 ? byte & 0x0Fu
-                                  : byte & 0x07u;
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-    }
-    i += length;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (code >> 10));
-      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(code);
-    }
-  }
-  return out;
-}
-
 // An entry as the marks keep it: cleaned, and cut to the bytes a record keeps.
 std::string Kept(std::u16string_view typed) {
-  std::string text = Utf8(CleanEntry(typed));
-  if (text.size() <= marks::limits::kTextBytes) {
-    return text;
-  }
-  std::size_t cut = marks::limits::kTextBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) {
-    --cut;
-  }
-  text.resize(cut);
-  return text;
+  return Within(Utf8(CleanEntry(typed)), marks::limits::kTextBytes);
 }
 
 void WriteAim(const std::optional<marks::MarksAim>& aim) {
