@@ -8,6 +8,7 @@
 #include "paper/sheet_font.h"
 #include "paper/paper_set.h"
 #include "paper/pdf_target.h"
+#include "paper/run_record_of.h"
 #include "paper/set_pdf.h"
 #include "roster/desktop/pupil_file_name.h"
 #include "worksheet/random_draws.h"
@@ -56,9 +57,11 @@ PracticeOutcome WritePractice(const std::string& className, const std::string& n
                     .arg(shown)};
 }
 
-std::optional<PracticeOutcome> OfferPractice(QWidget* parent, const marks::MarksStore& store,
+std::optional<PracticeOutcome> OfferPractice(QWidget* parent, marks::MarksStore& store,
                                              const std::string& className,
-                                             const std::string& name, const QString& folder) {
+                                             const marks::RecordPupil& pupil,
+                                             const QString& folder) {
+  const std::string& name = pupil.name;
   const std::optional<SetAim> aim = PracticeAim(store, className, name);
   const QString path = QFileDialog::getSaveFileName(
       parent,
@@ -68,7 +71,21 @@ std::optional<PracticeOutcome> OfferPractice(QWidget* parent, const marks::Marks
   if (path.isEmpty()) {
     return std::nullopt;
   }
-  return WritePractice(className, name, aim, ClockSeed(), path);
+  const std::uint32_t seed = ClockSeed();
+  PracticeOutcome outcome = WritePractice(className, name, aim, seed, path);
+  if (!outcome.written) {
+    return outcome;
+  }
+  // Its run, as a class run's record would keep it: the practice comes back to be marked.
+  const marks::RunRecord run = paper::ClassRunRecord(
+      {{QString::fromStdString(className), QString::fromStdString(name), 1, aim}}, pupil.number,
+      seed, false, paper::PaperLayout{}, paper::Parts::Both, 1);
+  if (!store.AddRun(run)) {
+    return PracticeOutcome{false, outcome.line + QStringLiteral("但这次出题没有记进批改记录：%1")
+                                                     .arg(store.LastError())};
+  }
+  outcome.line += QStringLiteral("这次出题已记进批改记录，交上来后可以在“批改”里批改。");
+  return outcome;
 }
 
 }  // namespace tessorin::marks_window

@@ -35,11 +35,12 @@ struct PracticeOutcome {
                                             const QString& path);
 
 /// The whole of the button: asks where to save (from `folder`), then writes the practice with a
-/// 题目编号 from the clock. Nothing, when the teacher cancels the dialog.
+/// 题目编号 from the clock, and keeps its run in `store`, the pupil under their own number, so
+/// that it can be marked like any other. Nothing, when the teacher cancels the dialog.
 [[nodiscard]] std::optional<PracticeOutcome> OfferPractice(QWidget* parent,
-                                                           const marks::MarksStore& store,
+                                                           marks::MarksStore& store,
                                                            const std::string& className,
-                                                           const std::string& name,
+                                                           const marks::RecordPupil& pupil,
                                                            const QString& folder);
 
 }  // namespace tessorin::marks_window

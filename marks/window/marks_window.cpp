@@ -163,10 +163,11 @@ MarksWindow::MarksWindow(const QString& databasePath, QWidget* parent)
       ShowError(QStringLiteral("先在“批改”里选一名学生。"));
       return;
     }
-    const RunRecord& run = runs_[static_cast<std::size_t>(index)];
+    const RunRecord run = runs_[static_cast<std::size_t>(index)];
     if (const auto outcome = tessorin::marks_window::OfferPractice(
-            this, *store_, run.key.className, run.pupils[*pupil].name, FileFolder())) {
+            this, *store_, run.key.className, run.pupils[*pupil], FileFolder())) {
       outcome->written ? Say(outcome->line) : ShowError(outcome->line);
+      RunsChanged();
     }
   });
   connect(classBox_, &QComboBox::currentIndexChanged, this, [this] {
@@ -255,6 +256,26 @@ void MarksWindow::ClassChosen() {
   if (tabs_->currentWidget() == classView_) {
     RefreshClassView();
   }
+}
+
+void MarksWindow::RunsChanged() {
+  // A run kept while another is being marked: listed, and the one being marked stays shown.
+  const int index = runBox_->currentIndex();
+  const std::optional<RunKey> shown =
+      index >= 0 && static_cast<std::size_t>(index) < runs_.size()
+          ? std::optional(runs_[static_cast<std::size_t>(index)].key)
+          : std::nullopt;
+  runs_ = store_->Runs(ChosenClass());
+  std::reverse(runs_.begin(), runs_.end());
+  const QSignalBlocker quiet(runBox_);
+  runBox_->clear();
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    runBox_->addItem(RunText(runs_[i]));
+    if (shown && runs_[i].key == *shown) {
+      runBox_->setCurrentIndex(static_cast<int>(i));
+    }
+  }
+  classViewStale_ = true;
 }
 
 void MarksWindow::RunChosen() {

@@ -46,6 +46,7 @@ private:
   void FillClasses(const QString& wanted);
   void ClassChosen();
   void RunChosen();
+  void RunsChanged();
   void PageChosen();
   void RefreshClassView();
   void Remember() const;

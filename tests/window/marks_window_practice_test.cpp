@@ -1,6 +1,7 @@
 // 按错题练习… in the marks window: the pupil being marked gets their next set as a PDF, aimed at
 // the errors their marks show, or a normal set said as such when they show none.
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "marks_window.h"
 #include "paper/paper_set.h"
@@ -115,6 +117,24 @@ void MarksWindowPracticeTest::theMarkedPupilGetsPracticeAimedAtTheirErrors() {
   // A normal set holds six divisions with remainder a page; his, about four times as many.
   const qsizetype remainders = RemainderProblems(path);
   QVERIFY2(aimed ? remainders > 700 : remainders == 240, qPrintable(QString::number(remainders)));
+
+  // Its run is kept, to be marked when it comes back: the pupil under their own number, with
+  // the weights; the window lists it beside the run being marked, which stays chosen.
+  QVERIFY2(status.contains(QStringLiteral("已记进批改记录")), qPrintable(status));
+  tessorin::marks::StoreFault fault{};
+  const auto store = tessorin::marks::MarksStore::Open(database, fault);
+  QVERIFY(store);
+  const auto runs = store->Runs("四(2)班");
+  const auto practice = std::find_if(runs.begin(), runs.end(), [&](const auto& run) {
+    return run.key.seed == seed.captured(1).toUInt();
+  });
+  QVERIFY(practice != runs.end());
+  QCOMPARE(practice->pupils.size(), std::size_t{1});
+  QCOMPARE(practice->pupils[0].number, row + 1);
+  QCOMPARE(QString::fromStdString(practice->pupils[0].name), name);
+  QVERIFY(practice->pupils[0].aim == aim);
+  QCOMPARE(FindControl<QComboBox>(window, "runBox")->count(), 2);
+  QCOMPARE(FindControl<QListWidget>(window, "pupilList")->count(), 3);
 }
 
 void MarksWindowPracticeTest::aCancelledDialogWritesNothing() {
