@@ -11,6 +11,8 @@ import { webBuild } from './helpers.mjs';
 
 export const singleFile = pathToFileURL(path.join(webBuild, 'tessorin.html')).href;
 export const scratch = mkdtempSync(path.join(tmpdir(), 'tessorin-web-'));
+writeFileSync(path.join(scratch, 'blank.html'), '<!doctype html><title>blank</title>');
+const blankFile = pathToFileURL(path.join(scratch, 'blank.html')).href;
 
 export const browserName = process.env.BROWSER ?? 'chromium';
 if (!['chromium', 'firefox'].includes(browserName)) {
@@ -41,6 +43,18 @@ export function launch() {
 // request that leaves the file is listed in `page.outside`.
 export async function openPage(browser, url = singleFile) {
   const page = await browser.newPage();
+  // Each page opens as on a first visit: what an earlier test kept in this browser (file://
+  // pages share one store) is cleared first, from a blank page of the same origin. (A script
+  // run on every new document, removed once the page loaded, now and then still emptied the
+  // store in Chromium after the page had kept its visit.)
+  await page.goto(blankFile);
+  await page.evaluate(() => {
+    try {
+      localStorage.clear();
+    } catch {
+      // no storage, nothing kept
+    }
+  });
   page.outside = [];
   page.errors = [];
   page.on('request', (request) => {
@@ -59,17 +73,7 @@ export async function openPage(browser, url = singleFile) {
   await page.evaluateOnNewDocument(() => {
     window.print = () => { window.printed = (window.printed ?? 0) + 1; };
   });
-  // Each page opens as on a first visit: what an earlier test kept in this browser (file://
-  // pages share one store) is cleared before the page reads it. A reload keeps what it kept.
-  const firstVisit = await page.evaluateOnNewDocument(() => {
-    try {
-      localStorage.clear();
-    } catch {
-      // no storage, nothing kept
-    }
-  });
   await page.goto(url);
-  await page.removeScriptToEvaluateOnNewDocument(firstVisit.identifier);
   await page.waitForSelector('body[data-ready]', { timeout: 15000 });
   return page;
 }
