@@ -6,20 +6,29 @@ seconds="${1:-60}"
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh fuzz
 for target in build_worksheets_fuzzer fit_cell_fuzzer roster_fuzzer marks_file_fuzzer; do
-  corpus="$(mktemp -d)"
-  cp fuzz/corpus/"$target"/* "$corpus"
+  work="$(mktemp -d)"
+  mkdir "$work/corpus"
+  cp fuzz/corpus/"$target"/* "$work/corpus"
   echo "== $target for ${seconds}s"
   limits=()
   if [[ "$target" == roster_fuzzer || "$target" == marks_file_fuzzer ]]; then
-    limits=(-rss_limit_mb=512)  # a list or a marks file is read within bounded memory
+    # One file is read within bounded memory: no single allocation past the largest part a
+    # workbook may unpack to, twice over for a string's growth. The whole process may grow
+    # further, since the sanitizer's quarantine and the corpus grow with the run.
+    limits=(-malloc_limit_mb=128 -rss_limit_mb=2048)
   fi
-  build/fuzz/fuzz/"$target" -max_total_time="$seconds" -max_len=20000 -print_final_stats=1 "${limits[@]}" \
-    "$corpus" 2>&1 | grep -E "^(stat::|#[0-9]+ +DONE|==|fault|SUMMARY)" || true
-  # libFuzzer exits non-zero on a fault; PIPESTATUS keeps that from being swallowed by grep.
-  status="${PIPESTATUS[0]}"
-  rm -rf "$corpus"
+  status=0
+  build/fuzz/fuzz/"$target" -max_total_time="$seconds" -max_len=20000 -print_final_stats=1 \
+    -artifact_prefix="$work/" "${limits[@]}" "$work/corpus" > "$work/log" 2>&1 || status=$?
+  grep -E "^(stat::|#[0-9]+ +DONE|==|fault|SUMMARY)" "$work/log" || true
   if [[ "$status" -ne 0 ]]; then
+    tail -n 40 "$work/log" >&2
+    for found in "$work"/crash-* "$work"/leak-* "$work"/oom-* "$work"/timeout-* "$work"/slow-unit-*; do
+      [[ -e "$found" ]] && { echo "input that stopped it (base64):" >&2; base64 -w0 "$found" >&2; echo >&2; }
+    done
+    rm -rf "$work"
     echo "$target found a fault (exit $status)" >&2
     exit 1
   fi
+  rm -rf "$work"
 done
