@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "marks/rules/problem_kinds.h"
 #include "marks_schema.h"
@@ -339,7 +340,39 @@ std::optional<qint64> MarksStore::EnsureRun(const RunRecord& run) {
       return std::nullopt;
     }
   }
+  if (known && !RekindMarks(*known, run.key.seed)) {
+    return std::nullopt;
+  }
   return runId;
+}
+
+bool MarksStore::RekindMarks(qint64 runId, std::uint32_t seed) {
+  // Marks kept before their run's record came took their kinds from what each mark said of its
+  // set; the record's aims say which kinds the pages held.
+  Statement pages(Database(),
+                  "SELECT g.id, g.page, s.set_number, s.aim FROM pages g JOIN sets s"
+                  " ON s.run_id = g.run_id AND s.pupil_id = g.pupil_id WHERE g.run_id = ?");
+  if (!pages.Exec(runId)) {
+    lastError_ = pages.Error();
+    return false;
+  }
+  std::vector<std::pair<qint64, PageGroups>> kinds;
+  while (pages.Query().next()) {
+    const QSqlQuery& page = pages.Query();
+    kinds.emplace_back(page.value(0).toLongLong(),
+                       GroupsOfPage(seed, static_cast<std::uint64_t>(page.value(2).toLongLong()),
+                                    WeightsOf(page.value(3)), page.value(1).toInt()));
+  }
+  Statement setKind(Database(), "UPDATE marks SET kind = ? WHERE page_id = ? AND position = ?");
+  for (const auto& [pageId, groups] : kinds) {
+    for (int position = 1; position <= kProblemsPerPage; ++position) {
+      if (!setKind.Exec(int(KindAt(position, groups)), pageId, position)) {
+        lastError_ = setKind.Error();
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool MarksStore::SameAims(qint64 runId, const RunRecord& run) const {

@@ -71,6 +71,7 @@ private:
   [[nodiscard]] std::optional<qint64> EnsureRun(const RunRecord& run);
   [[nodiscard]] bool IsBare(qint64 runId) const;
   [[nodiscard]] bool SameAims(qint64 runId, const RunRecord& run) const;
+  [[nodiscard]] bool RekindMarks(qint64 runId, std::uint32_t seed);
   [[nodiscard]] std::optional<qint64> EnsurePupil(qint64 classId, int number,
                                                   const std::string& name);
   [[nodiscard]] bool WriteMark(const PageMark& mark);

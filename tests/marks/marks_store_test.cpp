@@ -206,6 +206,35 @@ TEST_F(MarksStoreTest, AnAimedRunKeepsItsWeightsAndItsPagesKinds) {
   EXPECT_TRUE(store->LastError().contains(QStringLiteral("按错题练习"))) << store->LastError().toStdString();
 }
 
+// How many problems the database keeps as divisions with remainder for pupil 1's page 5.
+int KeptRemainders(const QString& path) {
+  QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("r"));
+  reader.setDatabaseName(path);
+  EXPECT_TRUE(reader.open());
+  QSqlQuery count(reader);
+  EXPECT_TRUE(count.exec(QStringLiteral(
+                  "SELECT sum(m.kind = 4) FROM marks m JOIN pages g ON g.id = m.page_id"
+                  " JOIN pupils p ON p.id = g.pupil_id WHERE p.number = 1 AND g.page = 5")) &&
+              count.next());
+  return count.value(0).toInt();
+}
+
+TEST_F(MarksStoreTest, MarksKeptBeforeTheirRunsRecordTakeTheKindsItsAimsGive) {
+  RunRecord run = ClassRun(1);
+  run.pupils[0].aim = SetAim{{60, 60, 60, 60, 760}, "2026-12-10"};
+  const PageGroups aimed = GroupsOfPage(77, 1, run.pupils[0].aim->weights, 5);
+  const int remainders = ProblemsOfKind(ProblemKind::RemainderQuotient, aimed);
+  ASSERT_NE(remainders, ProblemsOfKind(ProblemKind::RemainderQuotient, kNormalGroups));
+  {
+    auto store = Open();
+    ASSERT_TRUE(store->SaveMark(MarkOf(run, 1, 5, {1, 2})));  // marked before the record came
+    ASSERT_TRUE(store->AddRun(run));
+    EXPECT_EQ(store->ClassMarks("四(2)班").at(0).aim, run.pupils[0].aim->weights);
+  }
+  EXPECT_EQ(KeptRemainders(path), remainders);
+  QSqlDatabase::removeDatabase(QStringLiteral("r"));
+}
+
 TEST_F(MarksStoreTest, ADatabaseOfTheFirstVersionIsBroughtUpToDate) {
   const RunRecord run = ClassRun(2);
   {
