@@ -42,6 +42,26 @@ PageMark MarkOf(const RunRecord& run, int pupil, int page, std::vector<int> wron
           std::move(marked)};
 }
 
+// How many of pupil 1's problems on page 5 the database keeps as divisions with remainder.
+int KeptRemainders(const QString& path) {
+  const QString connection = QStringLiteral("reader");
+  int count = -1;
+  {
+    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    reader.setDatabaseName(path);
+    QSqlQuery query(reader);
+    if (reader.open() &&
+        query.exec(QStringLiteral(
+            "SELECT sum(m.kind = 4) FROM marks m JOIN pages g ON g.id = m.page_id"
+            " JOIN pupils p ON p.id = g.pupil_id WHERE p.number = 1 AND g.page = 5")) &&
+        query.next()) {
+      count = query.value(0).toInt();
+    }
+  }
+  QSqlDatabase::removeDatabase(connection);
+  return count;
+}
+
 class MarksStoreTest : public ::testing::Test {
 protected:
   QTemporaryDir folder;
@@ -180,15 +200,7 @@ TEST_F(MarksStoreTest, AnAimedRunKeepsItsWeightsAndItsPagesKinds) {
   const PageGroups groups = GroupsOfPage(77, 1, run.pupils[0].aim->weights, 5);
   EXPECT_EQ(KindsOnPage(marks[0])[static_cast<std::size_t>(groups[0])].wrong, 2);
   EXPECT_EQ(KindsOnPage(marks[1])[0].wrong, 2);
-  QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("k"));
-  reader.setDatabaseName(path);
-  ASSERT_TRUE(reader.open());
-  QSqlQuery count(reader);
-  ASSERT_TRUE(count.exec(QStringLiteral(
-                  "SELECT sum(m.kind = 4) FROM marks m JOIN pages g ON g.id = m.page_id"
-                  " JOIN pupils p ON p.id = g.pupil_id WHERE p.number = 1")) &&
-              count.next());
-  EXPECT_EQ(count.value(0).toInt(), ProblemsOfKind(ProblemKind::RemainderQuotient, groups));
+  EXPECT_EQ(KeptRemainders(path), ProblemsOfKind(ProblemKind::RemainderQuotient, groups));
 
   // The weights travel in a marks file, and each mark of the aimed set takes them back.
   const std::string text = MarksFileText(store->Export());
@@ -206,19 +218,6 @@ TEST_F(MarksStoreTest, AnAimedRunKeepsItsWeightsAndItsPagesKinds) {
   EXPECT_TRUE(store->LastError().contains(QStringLiteral("按错题练习"))) << store->LastError().toStdString();
 }
 
-// How many problems the database keeps as divisions with remainder for pupil 1's page 5.
-int KeptRemainders(const QString& path) {
-  QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("r"));
-  reader.setDatabaseName(path);
-  EXPECT_TRUE(reader.open());
-  QSqlQuery count(reader);
-  EXPECT_TRUE(count.exec(QStringLiteral(
-                  "SELECT sum(m.kind = 4) FROM marks m JOIN pages g ON g.id = m.page_id"
-                  " JOIN pupils p ON p.id = g.pupil_id WHERE p.number = 1 AND g.page = 5")) &&
-              count.next());
-  return count.value(0).toInt();
-}
-
 TEST_F(MarksStoreTest, MarksKeptBeforeTheirRunsRecordTakeTheKindsItsAimsGive) {
   RunRecord run = ClassRun(1);
   run.pupils[0].aim = SetAim{{60, 60, 60, 60, 760}, "2026-12-10"};
@@ -232,7 +231,6 @@ TEST_F(MarksStoreTest, MarksKeptBeforeTheirRunsRecordTakeTheKindsItsAimsGive) {
     EXPECT_EQ(store->ClassMarks("四(2)班").at(0).aim, run.pupils[0].aim->weights);
   }
   EXPECT_EQ(KeptRemainders(path), remainders);
-  QSqlDatabase::removeDatabase(QStringLiteral("r"));
 }
 
 TEST_F(MarksStoreTest, ADatabaseOfTheFirstVersionIsBroughtUpToDate) {
