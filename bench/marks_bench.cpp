@@ -137,6 +137,40 @@ void BM_FillClassView(benchmark::State& state) {
 }
 BENCHMARK(BM_FillClassView)->Unit(benchmark::kMillisecond);
 
+// A run's record coming after the whole run was marked from a marks file alone (40 pupils,
+// 40 pages: 1,600 page marks), each pupil's set aimed: every marked problem's kind is worked
+// out again from the record's weights. Against it, the same record for a run with no marks.
+void BM_RecordCompletesAMarkedRun(benchmark::State& state) {
+  const bool marked = state.range(0) != 0;
+  const MarksFile year = YearOfMarks();
+  RunRecord run = year.runs.front();
+  for (RecordPupil& pupil : run.pupils) {
+    pupil.aim = tessorin::SetAim{{60, 60, 60, 60, 760}, "2026-02-20"};
+  }
+  MarksFile marksAlone;
+  for (const PageMark& mark : year.marks) {
+    if (mark.run == run.key) {
+      marksAlone.marks.push_back(mark);
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir folder;
+    StoreFault fault{};
+    const auto store = MarksStore::Open(folder.filePath(QStringLiteral("marks.sqlite")), fault);
+    if (!store || (marked && !store->Import(marksAlone))) {
+      state.SkipWithError("cannot import the marks");
+      return;
+    }
+    state.ResumeTiming();
+    if (!store->AddRun(run)) {
+      state.SkipWithError("the record was refused");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_RecordCompletesAMarkedRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // A page of a class of 40 marked as the teacher does it: two numbers and Enter for each pupil,
 // each Enter a mark kept and the next pupil's page built. The machine's part of the aim of a
 // class in under five minutes.
